@@ -1,0 +1,22 @@
+#include "app/game_types.h"
+
+#include <mutex>
+
+#include "menus/GameModeSelection.h"
+#include "menus/LevelSelection.h"
+#include "menus/PlayerSelection.h"
+#include "platform/type_registry.h"
+#include "platform/widgets.h"
+
+void RegisterGameTypes() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::TypeRegistry& t = platform::Types();
+        platform::RegisterPlatformTypes(t);
+
+        // Menus and scene flow
+        t.Add<GameModeSelection>("GameModeSelection");
+        t.Add<PlayerSelection>("PlayerSelection");
+        t.Add<LevelSelection>("LevelSelection");
+    });
+}

@@ -1,0 +1,43 @@
+// Loading scenes by name as the only scene.
+
+#include "platform/engine.h"
+#include "platform/scene_library.h"
+
+namespace platform {
+
+Status Engine::LoadScene(const std::string& name) {
+    if (!library_->HasScene(name)) {
+        Status s = Status::Fail("Scene \"" + name + "\" could not be loaded: there is no scene of that name");
+        log_.Write(s.error());
+        return s;
+    }
+    if (inFrame_) {
+        pendingLoad_ = name;
+        loadRequested_ = true;
+        return {};
+    }
+    Status s = LoadSceneNow(name);
+    if (!s) log_.Write(s.error());
+    return s;
+}
+
+Status Engine::LoadSceneNow(const std::string& name) {
+    // Read the new scene first: a scene that does not load leaves the current one in place.
+    auto built = library_->Build(name);
+    if (!built) return Status::Fail("Scene \"" + name + "\" could not be loaded: " + built.error());
+
+    const auto old_roots = sceneRoots_;
+    for (const auto& root : old_roots) RemoveTree(*root);
+    sceneRoots_.clear();
+    // Destruction handlers may have queued more objects; they are gone with their scene.
+    destroyQueue_.clear();
+    ForgetLeftComponents();
+
+    sceneName_ = name;
+    ++sceneLoads_;
+    AdoptIntoScene(built.value());
+    for (EngineService* s : serviceOrder_) s->OnSceneLoaded();
+    return {};
+}
+
+}  // namespace platform

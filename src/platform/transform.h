@@ -1,0 +1,73 @@
+#pragma once
+// The pose of a scene object: local position, rotation and scale relative to its parent, with the
+// world pose derived through the parents. Y is up and +Z is an object's forward axis. Euler angles
+// are in degrees and turn about Z, then X, then Y.
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace platform {
+
+class SceneObject;
+
+enum class Space { World, Self };
+
+// Rotation from Euler angles in degrees, and back (angles in 0..360).
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+glm::vec3 EulerFromQuat(const glm::quat& q);
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& world);
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& local);
+
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& world);
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& local);
+    glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
+    void SetEulerAngles(const glm::vec3& world_degrees) { SetRotation(QuatFromEuler(world_degrees)); }
+    glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& scale);
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+    // Move by delta along the world's axes or the object's own.
+    void Move(const glm::vec3& delta, Space space = Space::Self);
+    // Turn by Euler angles in degrees about the world's axes or the object's own.
+    void Turn(const glm::vec3& degrees, Space space = Space::Self);
+    // Turn about one axis through the object's position.
+    void TurnAbout(const glm::vec3& axis, float degrees, Space space);
+    // Turn so that the forward axis points at a world point, with the world's up axis as up.
+    void FacePoint(const glm::vec3& world_point);
+
+    // Local-to-world matrix (translation, rotation and scale of every parent).
+    glm::mat4 worldMatrix() const;
+
+    // Grows whenever game code sets this pose, so physics can tell a teleport from its own moves.
+    std::uint64_t changeCount() const { return changes_; }
+
+private:
+    glm::mat4 parentMatrix() const;
+    glm::quat parentRotation() const;
+
+    SceneObject& owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    std::uint64_t changes_ = 0;
+};
+
+}  // namespace platform

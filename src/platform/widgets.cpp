@@ -1,0 +1,4 @@
+#include "platform/widgets.h"
+namespace platform {
+void RegisterPlatformTypes(TypeRegistry&) {}
+}
