@@ -50,6 +50,7 @@ const ComponentType* TypeRegistry::Find(const std::type_info& type) const {
 
 void TypeRegistry::ResetAllStatics() const {
     for (const auto& t : order_) t->ResetStatics();
+    for (const auto& reset : runResets_) reset();
 }
 
 TypeRegistry& Types() {

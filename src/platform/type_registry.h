@@ -34,6 +34,7 @@ struct FieldInfo {
     std::string name;
     const FieldType* type;
     std::function<void*(Component&)> address;
+    const char* label;  // "Type.field", named by the errors of a reference that names nothing
 };
 
 struct StaticInfo {
@@ -116,8 +117,9 @@ public:
     template <typename C, typename F>
     TypeBuilder& Field(const char* name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        type_.fields_.push_back(
-            {name, &FieldTypeOf<F>(), [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
+        type_.fields_.push_back({name, &FieldTypeOf<F>(),
+                                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); },
+                                 LoadContext::Intern(type_.name_ + "." + name)});
         return *this;
     }
     // A static of the class, readable and settable by scenarios.
@@ -223,18 +225,23 @@ public:
 
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(const std::type_info& type) const;
+    // The type of T; a GameError when T was never registered.
     template <typename T>
     const ComponentType& Of() const {
-        return *Find(typeid(T));
+        if (const ComponentType* type = Find(typeid(T))) return *type;
+        throw GameError(std::string("component type ") + typeid(T).name() + " is not registered");
     }
     const std::vector<std::unique_ptr<ComponentType>>& all() const { return order_; }
     // A new run: every registered static back to its start value.
     void ResetAllStatics() const;
+    // Statics of classes that are not components (the profile's last instance) go back too.
+    void AddRunReset(std::function<void()> reset) { runResets_.push_back(std::move(reset)); }
 
 private:
     std::map<std::type_index, const ComponentType*> byType_;
     std::map<std::string, const ComponentType*, std::less<>> byName_;
     std::vector<std::unique_ptr<ComponentType>> order_;
+    std::vector<std::function<void()>> runResets_;
 };
 
 // The program's registry. Filled once at start-up by RegisterGameTypes() (src/app/game_types.h).
