@@ -47,7 +47,7 @@ public:
     const ComponentType& type() const { return *type_; }
     const std::string& typeName() const;
     // "GameManager on /Managers/GameManager", for error lines.
-    std::string Describe() const;
+    std::string LogName() const;
 
     // Start a timed routine on this component; its first step runs now. A component whose object is
     // not live starts nothing.
@@ -78,7 +78,7 @@ protected:
     // A collider entered or left this object's trigger volume, or this object's collider entered
     // or left another's trigger volume.
     virtual void OnTriggerEntry(Collider& other) { (void)other; }
-    virtual void OnTriggerExit(Collider& other) { (void)other; }
+    virtual void OnTriggerLeave(Collider& other) { (void)other; }
     // A solid contact began with another object.
     virtual void OnCollision(const Collision& collision) { (void)collision; }
     // The object is leaving the scene.

@@ -23,12 +23,13 @@ Engine::Engine(EngineSettings settings)
 }
 
 Engine::~Engine() {
+    // Leaving handlers still run, with every service in place.
+    RemoveRoots(sceneRoots_);
+    RemoveRoots(keptRoots_);
     // Statics that name components of this run must not outlive it.
     Types().ResetAllStatics();
-    scheduler_.reset();
-    for (auto& root : sceneRoots_) RemoveTree(*root);
-    for (auto& root : keptRoots_) RemoveTree(*root);
     components_.clear();
+    scheduler_.reset();
 }
 
 void Engine::RunFrame() {
@@ -124,7 +125,7 @@ void Engine::Guard(const Component* component, const char* what, const std::func
 
 void Engine::ReportFailure(const Component* component, const char* what, const std::string& message) {
     std::string line = "error: ";
-    line += component ? component->Describe() : std::string("the game");
+    line += component ? component->LogName() : std::string("the game");
     line += ", ";
     line += what;
     line += ": ";
@@ -144,8 +145,8 @@ void Engine::TellTriggerEntry(SceneObject& object, Collider& other) {
     ForEachLiveComponent(object, [&](Component& c) { Guard(&c, "trigger entry handler", [&] { c.OnTriggerEntry(other); }); });
 }
 
-void Engine::TellTriggerExit(SceneObject& object, Collider& other) {
-    ForEachLiveComponent(object, [&](Component& c) { Guard(&c, "trigger exit handler", [&] { c.OnTriggerExit(other); }); });
+void Engine::TellTriggerLeave(SceneObject& object, Collider& other) {
+    ForEachLiveComponent(object, [&](Component& c) { Guard(&c, "trigger leave handler", [&] { c.OnTriggerLeave(other); }); });
 }
 
 void Engine::TellCollision(SceneObject& object, const Collision& collision) {

@@ -70,7 +70,7 @@ const std::string& Component::typeName() const {
     return type_ ? type_->name() : unknown;
 }
 
-std::string Component::Describe() const {
+std::string Component::LogName() const {
     return typeName() + " on " + (object_ ? object_->path() : std::string("an object that has left the scene"));
 }
 
@@ -90,6 +90,8 @@ std::shared_ptr<Component> Engine::NewDetachedComponent(SceneObject& object, con
     std::shared_ptr<Component> c = type.Create();
     c->object_ = &object;
     c->type_ = &type;
+    // Every reference names its field, also one the scene data leaves unset.
+    for (const FieldInfo& f : type.fields()) f.type->SetLabel(f.address(*c), f.label);
     object.components_.push_back(c);
     return c;
 }
@@ -256,6 +258,15 @@ void Engine::RemoveTree(SceneObject& object) {
     for (const auto& c : components) c->object_ = nullptr;
 }
 
+void Engine::RemoveRoots(std::vector<std::shared_ptr<SceneObject>>& roots) {
+    // Leaving handlers may make new roots in the same list; they leave too.
+    while (!roots.empty()) {
+        const std::vector<std::shared_ptr<SceneObject>> leaving = std::move(roots);
+        roots.clear();
+        for (const auto& root : leaving) RemoveTree(*root);
+    }
+}
+
 void Engine::ForgetLeftComponents() {
     std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->object_ == nullptr; });
 }
@@ -356,7 +367,7 @@ private:
 };
 }  // namespace
 
-SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
+std::shared_ptr<SceneObject> Engine::CopyDetached(const SceneObject& original) {
     std::unordered_map<const SceneObject*, std::shared_ptr<SceneObject>> objects;
     std::unordered_map<const Component*, std::shared_ptr<Component>> components;
     std::shared_ptr<SceneObject> root = CopyTree(original, objects, components);
@@ -364,7 +375,15 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
     MapRemapper remap(objects, components);
     for (auto& [from, to] : components)
         for (const FieldInfo& f : to->type().fields()) f.type->Remap(f.address(*to), remap);
+    return root;
+}
+
+SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
+    std::shared_ptr<SceneObject> root = CopyDetached(original);
     if (!parent) {
+        // With no parent, the copy stands where the original stands in the world.
+        root->transform_.SetLocalPosition(original.transform_.position());
+        root->transform_.SetLocalRotation(original.transform_.rotation());
         AdoptIntoScene({root});
         return *root;
     }
@@ -382,10 +401,12 @@ SceneObject& Engine::Copy(const TemplateRef& source) {
 
 SceneObject& Engine::Copy(const TemplateRef& source, const glm::vec3& position, const glm::quat& rotation) {
     if (!source) throw GameError("no template is set");
-    SceneObject& copy = Copy(*source.prototype());
-    copy.transform().SetPosition(position);
-    copy.transform().SetRotation(rotation);
-    return copy;
+    // Placed before its creation handlers run, so that they see where it stands.
+    std::shared_ptr<SceneObject> root = CopyDetached(*source.prototype());
+    root->transform_.SetLocalPosition(position);
+    root->transform_.SetLocalRotation(rotation);
+    AdoptIntoScene({root});
+    return *root;
 }
 
 }  // namespace platform

@@ -144,7 +144,7 @@ Result<SceneLibrary::Source> SceneLibrary::ReadTemplate(const std::string& name)
     if (auto it = extraTemplates_.find(name); it != extraTemplates_.end()) return it->second;
     const auto names = NamesIn(assets_ / "templates");
     if (!std::binary_search(names.begin(), names.end(), name))
-        return Result<Source>::Fail("there is no template named \"" + name + "\"");
+        return Result<Source>::Fail("no template named \"" + name + "\"");
     const fs::path path = assets_ / "templates" / (name + ".json");
     Result<std::string> text = ReadFile(path);
     if (!text) return Result<Source>::Fail(text.error());
@@ -168,9 +168,10 @@ Result<TemplateRef> SceneLibrary::Template(const std::string& name) {
     loadingTemplates_.push_back(name);
     auto built = BuildObjects(source.value());
     loadingTemplates_.pop_back();
-    if (!built) return Result<TemplateRef>::Fail(built.error());
+    const std::string refused = "template \"" + name + "\" does not load: ";
+    if (!built) return Result<TemplateRef>::Fail(refused + built.error());
     if (built.value().size() != 1)
-        return Result<TemplateRef>::Fail(source.value().file + ": a template holds exactly one root object");
+        return Result<TemplateRef>::Fail(refused + source.value().file + ": a template holds exactly one root object");
     std::shared_ptr<SceneObject> root = built.value().front();
     engine_.MarkPrototype(*root);
     TemplateRef ref(root, name);
@@ -270,7 +271,7 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
             const char* label = LoadContext::Intern(type.name() + "." + it.key());
             std::string err = field->type->Load(field->address(*p.component), it.value(), ctx, label);
             if (!err.empty()) {
-                if (!ctx.templateError.empty()) err += " (" + ctx.templateError + ")";
+                if (!ctx.templateError.empty()) err = ctx.templateError;
                 return Result<Objects>::Fail(where + err);
             }
         }

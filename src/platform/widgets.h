@@ -24,20 +24,35 @@ public:
     static void Describe(TypeBuilder<Text>& t);
 };
 
+// A number kept within 0..1 however it is set: by scene data, a script or game code. A value
+// that is not a number reads as 0.
+class UnitFloat {
+public:
+    UnitFloat(float value = 0) { Set(value); }
+    float value() const { return value_; }
+    void Set(float value);
+
+private:
+    float value_ = 0;
+};
+
+// How scene data and scripts read and set a UnitFloat field: as a number, clamped on the way in.
+const FieldType& ScalarFieldType(UnitFloat*);
+
 // A picture on screen, tinted by color and drawn up to fillAmount (0..1) of its length.
 class Image : public Component {
 public:
     std::string picture;
     Color color;
 
-    float fillAmount() const { return fillAmount_; }
+    float fillAmount() const { return fillAmount_.value(); }
     // Set how much of the picture is drawn, kept within 0..1.
-    void SetFillAmount(float amount);
+    void SetFillAmount(float amount) { fillAmount_.Set(amount); }
 
     static void Describe(TypeBuilder<Image>& t);
 
 private:
-    float fillAmount_ = 1;
+    UnitFloat fillAmount_ = 1;  // the field "fillAmount" of scene data and scripts
 };
 
 // One call a button makes when pressed: an operation of a component, by name, with its arguments.
@@ -95,7 +110,8 @@ class Animator : public Component {
 public:
     std::string state;  // the state playing now; the scene may give a starting one
 
-    // Play a state by name.
+    // Play a state by name. A disabled animator still records it: the enabled flag stops drawing,
+    // not the memory of what is playing.
     void Play(std::string state_name);
 
     static void Describe(TypeBuilder<Animator>& t);
@@ -106,7 +122,9 @@ class SoundSource : public Component {
 public:
     std::string clip;
 
+    // Play the clip once.
     void Play();
+    // Plays so far; scripts read it as the operation "plays".
     int plays() const { return plays_; }
 
     static void Describe(TypeBuilder<SoundSource>& t);
@@ -120,6 +138,7 @@ class Material : public Component {
 public:
     std::string texture;
 
+    // The offset of a texture property; (0, 0) until one is set.
     glm::vec2 TextureOffset(const std::string& property) const;
     void SetTextureOffset(const std::string& property, const glm::vec2& offset);
 
