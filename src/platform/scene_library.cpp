@@ -17,7 +17,8 @@ std::vector<std::string> NamesIn(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -84,7 +85,8 @@ struct PendingFields {
     std::string objectPath;
 };
 
-const std::set<std::string> kObjectKeys = {"name", "tag", "active", "position", "rotation", "scale", "components", "children"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "active",     "position",
+                                           "rotation", "scale", "components", "children"};
 
 Result<glm::vec3> ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3 fallback) {
     if (!obj.contains(key)) return fallback;
@@ -96,7 +98,8 @@ Result<glm::vec3> ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3
 
 }  // namespace
 
-SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assets) : engine_(engine), assets_(std::move(assets)) {}
+SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assets)
+    : engine_(engine), assets_(std::move(assets)) {}
 
 std::vector<std::string> SceneLibrary::SceneNames() const {
     std::vector<std::string> names = NamesIn(assets_ / "scenes");
@@ -171,7 +174,8 @@ Result<TemplateRef> SceneLibrary::Template(const std::string& name) {
     const std::string refused = "template \"" + name + "\" does not load: ";
     if (!built) return Result<TemplateRef>::Fail(refused + built.error());
     if (built.value().size() != 1)
-        return Result<TemplateRef>::Fail(refused + source.value().file + ": a template holds exactly one root object");
+        return Result<TemplateRef>::Fail(refused + source.value().file +
+                                         ": a template holds exactly one root object");
     std::shared_ptr<SceneObject> root = built.value().front();
     engine_.MarkPrototype(*root);
     TemplateRef ref(root, name);
@@ -187,7 +191,8 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
         return Result<Objects>::Fail(file + ": expected a record with a list \"objects\"");
     for (auto it = data.begin(); it != data.end(); ++it)
         if (it.key() != "objects" && it.key() != "about")
-            return Result<Objects>::Fail(file + ": unknown key \"" + it.key() + "\" (expected \"objects\" or \"about\")");
+            return Result<Objects>::Fail(file + ": unknown key \"" + it.key() +
+                                         "\" (expected \"objects\" or \"about\")");
 
     Objects roots;
     std::vector<PendingFields> pending;
@@ -197,7 +202,8 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
     std::function<std::shared_ptr<SceneObject>(const nlohmann::json&, const std::string&)> build =
         [&](const nlohmann::json& j, const std::string& parent_path) -> std::shared_ptr<SceneObject> {
         if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-            error = file + ": " + (parent_path.empty() ? "/" : parent_path) + ": every object needs a \"name\" string";
+            error = file + ": " + (parent_path.empty() ? "/" : parent_path) +
+                    ": every object needs a \"name\" string";
             return nullptr;
         }
         const std::string path = parent_path + "/" + j["name"].get<std::string>();
@@ -235,7 +241,8 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
                 if (!type) return fail("unknown component type \"" + type_name + "\"");
                 auto component = engine_.NewDetachedComponent(*object, *type);
                 if (cj.contains("enabled")) {
-                    if (!cj["enabled"].is_boolean()) return fail(type_name + ".enabled: expected true or false");
+                    if (!cj["enabled"].is_boolean())
+                        return fail(type_name + ".enabled: expected true or false");
                     component->enabled_ = cj["enabled"].get<bool>();
                 }
                 pending.push_back({component, &cj, path});
@@ -275,6 +282,8 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
                 return Result<Objects>::Fail(where + err);
             }
         }
+        if (std::string err = type.Check(*p.component); !err.empty())
+            return Result<Objects>::Fail(file + ": " + p.objectPath + ": " + type.name() + ": " + err);
     }
     return roots;
 }

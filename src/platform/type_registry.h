@@ -14,13 +14,13 @@
 // with a static Describe(RecordBuilder<T>&).
 
 #include <functional>
-#include <tuple>
-#include <utility>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <tuple>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/field_types.h"
@@ -68,6 +68,13 @@ public:
     bool HasOperationNamed(std::string_view name) const;
     bool HasStaticOperationNamed(std::string_view name) const;
 
+    // What is wrong with a component's values as loaded from scene data, or empty.
+    std::string Check(const Component& c) const {
+        for (const auto& check : checks_)
+            if (std::string err = check(c); !err.empty()) return err;
+        return {};
+    }
+
     std::shared_ptr<Component> Create() const { return create_(); }
     std::shared_ptr<Component> Copy(const Component& original) const { return copy_(original); }
     bool Is(const Component& c) const { return isInstance_(c); }
@@ -87,6 +94,7 @@ private:
     std::vector<OperationInfo> operations_;
     std::vector<StaticOperationInfo> staticOperations_;
     std::vector<std::function<void()>> resets_;
+    std::vector<std::function<std::string(const Component&)>> checks_;
     std::function<std::shared_ptr<Component>()> create_;
     std::function<std::shared_ptr<Component>(const Component&)> copy_;
     std::function<bool(const Component&)> isInstance_;
@@ -152,6 +160,12 @@ public:
         type_.staticOperations_.push_back({name, sizeof...(A), [fn](const std::vector<Value>& args) {
                                                return InvokeStatic(fn, args, std::index_sequence_for<A...>{});
                                            }});
+        return *this;
+    }
+    // A rule the loaded values must keep (a shape name from a fixed set); returns what is wrong, or
+    // empty. A scene whose component breaks it does not load.
+    TypeBuilder& Check(std::function<std::string(const T&)> check) {
+        type_.checks_.push_back([check](const Component& c) { return check(static_cast<const T&>(c)); });
         return *this;
     }
     // Runs when a new run starts (a fresh engine): put the statics back to their start values.

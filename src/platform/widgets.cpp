@@ -140,8 +140,22 @@ void Material::Describe(TypeBuilder<Material>& t) {
     t.Field("texture", &Material::texture);
 }
 
+namespace {
+// What a shape name must be one of; empty when it is.
+std::string ShapeNameError(const std::string& name, std::initializer_list<const char*> allowed) {
+    std::string list;
+    for (const char* a : allowed) {
+        if (name == a) return {};
+        list += std::string(list.empty() ? "" : ", ") + a;
+    }
+    return "shape \"" + name + "\" is not one of " + list;
+}
+}  // namespace
+
 void Shape::Describe(TypeBuilder<Shape>& t) {
-    t.Field("shape", &Shape::shape).Field("color", &Shape::color);
+    t.Field("shape", &Shape::shape).Field("color", &Shape::color).Check([](const Shape& s) {
+        return ShapeNameError(s.shape, {"box", "cylinder", "sphere", "capsule", "plane"});
+    });
 }
 
 void Collider::Describe(TypeBuilder<Collider>& t) {
@@ -150,7 +164,10 @@ void Collider::Describe(TypeBuilder<Collider>& t) {
         .Field("size", &Collider::size)
         .Field("radius", &Collider::radius)
         .Field("height", &Collider::height)
-        .Field("isTrigger", &Collider::isTrigger);
+        .Field("isTrigger", &Collider::isTrigger)
+        .Check([](const Collider& c) {
+            return ShapeNameError(c.shape, {"box", "sphere", "capsule"});
+        });
 }
 
 void RegisterPlatformTypes(TypeRegistry& registry) {

@@ -218,6 +218,12 @@ TEST_F(SceneLoadingTest, ABrokenSceneNamesFileObjectAndFieldAndDoesNotLoad) {
         {"unknown field",
          R"([{"name": "Root", "children": [{"name": "Kid", "components": [{"type": "TestThing", "nope": 1}]}]}])",
          "/Root/Kid: TestThing.nope: unknown field"},
+        {"shape name outside the set",
+         R"([{"name": "Root", "components": [{"type": "Shape", "shape": "cube"}]}])",
+         R"(/Root: Shape: shape "cube" is not one of box, cylinder, sphere, capsule, plane)"},
+        {"collider shape outside the set",
+         R"([{"name": "Root", "components": [{"type": "Collider", "shape": "plane"}]}])",
+         R"(/Root: Collider: shape "plane" is not one of box, sphere, capsule)"},
         {"wrong kind", R"([{"name": "Root", "components": [{"type": "TestThing", "count": "three"}]}])",
          "/Root: TestThing.count: expected an int, got a string"},
         {"fraction for an int", R"([{"name": "Root", "components": [{"type": "TestThing", "count": 1.5}]}])",
@@ -250,7 +256,8 @@ TEST_F(SceneLoadingTest, ABrokenSceneNamesFileObjectAndFieldAndDoesNotLoad) {
          R"(/Root: TestThing.badge: no template named "NoSuchBadge")"},
         {"template with two roots",
          R"([{"name": "Root", "components": [{"type": "TestThing", "badge": "TwoRoots"}]}])",
-         "/Root: TestThing.badge: template \"TwoRoots\" does not load: TwoRoots: a template holds exactly one "
+         "/Root: TestThing.badge: template \"TwoRoots\" does not load: TwoRoots: a template holds exactly "
+         "one "
          "root object"},
         {"unknown object key", R"([{"name": "Root", "colour": [1, 0, 0, 1]}])",
          R"(/Root: unknown key "colour")"},
@@ -333,8 +340,9 @@ TEST_F(SceneFilesTest, AnErrorInATemplateNamesTheTemplateFile) {
           R"({"objects": [{"name": "Root", "components": [{"type": "TestThing", "badge": "BadBadge"}]}]})");
     platform::Status s = engine_->LoadScene("UsesBadBadge");
     ASSERT_FALSE(s.ok());
-    EXPECT_NE(s.error().find("UsesBadBadge.json: /Root: TestThing.badge: template \"BadBadge\" does not load: "),
-              std::string::npos)
+    EXPECT_NE(
+        s.error().find("UsesBadBadge.json: /Root: TestThing.badge: template \"BadBadge\" does not load: "),
+        std::string::npos)
         << s.error();
     EXPECT_NE(s.error().find("templates/BadBadge.json: /Badge: unknown component type \"Txt\""),
               std::string::npos)
