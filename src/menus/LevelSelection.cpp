@@ -3,9 +3,11 @@
 std::shared_ptr<LevelSelection> LevelSelection::Instance;
 
 void LevelSelection::Describe(platform::TypeBuilder<LevelSelection>& t) {
-    t.Static("Instance", &LevelSelection::Instance)
-        .Field("levels", &LevelSelection::levels)
-        .OnNewRun([] { Instance.reset(); });
+    t.Static("Instance", &LevelSelection::Instance).Field("levels", &LevelSelection::levels).OnNewRun([] {
+        Instance.reset();
+    });
 }
 
-void LevelSelection::OnCreated() { Instance = Self<LevelSelection>(); }
+void LevelSelection::OnCreated() {
+    Instance = Self<LevelSelection>();
+}

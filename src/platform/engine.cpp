@@ -68,7 +68,8 @@ void Engine::PhysicsSteps() {
         const std::size_t count = components_.size();
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = components_[i].get();
-            if (c->firstFrameDone_ && c->liveAndEnabled()) Guard(c, "physics-step handler", [c] { c->OnPhysicsStep(); });
+            if (c->firstFrameDone_ && c->liveAndEnabled())
+                Guard(c, "physics-step handler", [c] { c->OnPhysicsStep(); });
         }
         for (EngineService* s : serviceOrder_) s->Simulate(kPhysicsStep);
     }
@@ -94,7 +95,8 @@ void Engine::LateFrameHandlers() {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i].get();
-        if (c->firstFrameDone_ && c->liveAndEnabled()) Guard(c, "late per-frame handler", [c] { c->OnLateFrame(); });
+        if (c->firstFrameDone_ && c->liveAndEnabled())
+            Guard(c, "late per-frame handler", [c] { c->OnLateFrame(); });
     }
 }
 
@@ -142,22 +144,26 @@ void Engine::ForEachLiveComponent(const SceneObject& object, F&& fn) {
 }
 
 void Engine::TellTriggerEntry(SceneObject& object, Collider& other) {
-    ForEachLiveComponent(object, [&](Component& c) { Guard(&c, "trigger entry handler", [&] { c.OnTriggerEntry(other); }); });
+    ForEachLiveComponent(
+        object, [&](Component& c) { Guard(&c, "trigger entry handler", [&] { c.OnTriggerEntry(other); }); });
 }
 
 void Engine::TellTriggerLeave(SceneObject& object, Collider& other) {
-    ForEachLiveComponent(object, [&](Component& c) { Guard(&c, "trigger leave handler", [&] { c.OnTriggerLeave(other); }); });
+    ForEachLiveComponent(
+        object, [&](Component& c) { Guard(&c, "trigger leave handler", [&] { c.OnTriggerLeave(other); }); });
 }
 
 void Engine::TellCollision(SceneObject& object, const Collision& collision) {
-    ForEachLiveComponent(object, [&](Component& c) { Guard(&c, "collision handler", [&] { c.OnCollision(collision); }); });
+    ForEachLiveComponent(
+        object, [&](Component& c) { Guard(&c, "collision handler", [&] { c.OnCollision(collision); }); });
 }
 
 Status Engine::CallOperation(Component& component, const std::string& name, const std::vector<Value>& args) {
     const OperationInfo* op = component.type().FindOperation(name, args.size());
     if (!op) {
         if (component.type().HasOperationNamed(name))
-            return Status::Fail(component.typeName() + "." + name + " takes no " + std::to_string(args.size()) +
+            return Status::Fail(component.typeName() + "." + name + " takes no " +
+                                std::to_string(args.size()) +
                                 (args.size() == 1 ? " argument" : " arguments"));
         return Status::Fail(component.typeName() + " has no operation \"" + name + "\"");
     }

@@ -143,7 +143,7 @@ public:
     void ReportFailure(const Component* component, const char* what, const std::string& message);
     // Tell the enabled components of a live object about a trigger entry or exit, or a collision.
     void TellTriggerEntry(SceneObject& object, Collider& other);
-    void TellTriggerExit(SceneObject& object, Collider& other);
+    void TellTriggerLeave(SceneObject& object, Collider& other);
     void TellCollision(SceneObject& object, const Collision& collision);
     // Call a registered operation by name; fails when the type has no such operation.
     Status CallOperation(Component& component, const std::string& name, const std::vector<Value>& args);
@@ -174,11 +174,16 @@ private:
     void CreateHandlers(SceneObject& root);
     void Remove(SceneObject& object);
     void RemoveTree(SceneObject& object);
+    // Remove every root of the list, and the roots that leaving handlers add to it.
+    void RemoveRoots(std::vector<std::shared_ptr<SceneObject>>& roots);
     void ForgetLeftComponents();
     Status LoadSceneNow(const std::string& name);
-    std::shared_ptr<SceneObject> CopyTree(const SceneObject& original,
-                                          std::unordered_map<const SceneObject*, std::shared_ptr<SceneObject>>& map,
-                                          std::unordered_map<const Component*, std::shared_ptr<Component>>& comps);
+    // A copy of the tree, not yet in any scene, with its inner references pointing into it.
+    std::shared_ptr<SceneObject> CopyDetached(const SceneObject& original);
+    std::shared_ptr<SceneObject> CopyTree(
+        const SceneObject& original,
+        std::unordered_map<const SceneObject*, std::shared_ptr<SceneObject>>& map,
+        std::unordered_map<const Component*, std::shared_ptr<Component>>& comps);
     std::vector<std::shared_ptr<SceneObject>>& RootListOf(const SceneObject& object);
     template <typename T>
     void ForEachLiveComponent(const SceneObject& object, T&& fn);
@@ -218,7 +223,8 @@ template <typename T>
 T* Engine::FindComponent(bool include_not_live) const {
     for (const auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get()))
-            if (c->objectOrNull() && !c->objectOrNull()->hasLeft() && (include_not_live || c->objectOrNull()->live()))
+            if (c->objectOrNull() && !c->objectOrNull()->hasLeft() &&
+                (include_not_live || c->objectOrNull()->live()))
                 return t;
     return nullptr;
 }
@@ -227,7 +233,8 @@ template <typename T>
 std::shared_ptr<T> Engine::FindComponentShared(bool include_not_live) const {
     for (const auto& c : components_)
         if (auto t = std::dynamic_pointer_cast<T>(c))
-            if (c->objectOrNull() && !c->objectOrNull()->hasLeft() && (include_not_live || c->objectOrNull()->live()))
+            if (c->objectOrNull() && !c->objectOrNull()->hasLeft() &&
+                (include_not_live || c->objectOrNull()->live()))
                 return t;
     return nullptr;
 }

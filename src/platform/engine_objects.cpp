@@ -11,7 +11,9 @@ namespace platform {
 
 SceneObject::SceneObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
-void SceneObject::SetActive(bool active) { engine_->SetActive(*this, active); }
+void SceneObject::SetActive(bool active) {
+    engine_->SetActive(*this, active);
+}
 
 SceneObject& SceneObject::Child(long long index) const {
     return *At(children_, index, "the children of " + path());
@@ -23,16 +25,24 @@ SceneObject* SceneObject::FindChild(std::string_view name) const {
     return nullptr;
 }
 
-void SceneObject::SetParent(SceneObject* parent) { engine_->SetParent(*this, parent); }
+void SceneObject::SetParent(SceneObject* parent) {
+    engine_->SetParent(*this, parent);
+}
 
 std::string SceneObject::path() const {
     return (parent_ ? parent_->path() : std::string()) + "/" + name_;
 }
 
-void SceneObject::Destroy() { engine_->Destroy(*this); }
-void SceneObject::KeepAcrossLoads() { engine_->KeepAcrossLoads(*this); }
+void SceneObject::Destroy() {
+    engine_->Destroy(*this);
+}
+void SceneObject::KeepAcrossLoads() {
+    engine_->KeepAcrossLoads(*this);
+}
 
-bool HasLeft(const SceneObject& object) { return object.hasLeft(); }
+bool HasLeft(const SceneObject& object) {
+    return object.hasLeft();
+}
 bool HasLeft(const Component& component) {
     return component.objectOrNull() == nullptr || component.objectOrNull()->hasLeft();
 }
@@ -52,18 +62,25 @@ std::string ComponentTypeNameOf(const std::type_info& type) {
 // --- Component ---
 
 SceneObject& Component::object() const {
-    if (!object_ || object_->hasLeft()) throw GameError(typeName() + " is no longer attached to a scene object");
+    if (!object_ || object_->hasLeft())
+        throw GameError(typeName() + " is no longer attached to a scene object");
     return *object_;
 }
 
-Engine& Component::engine() const { return object().engine(); }
-
-void Component::SetEnabled(bool enabled) {
-    if (object_) object_->engine().SetEnabled(*this, enabled);
-    else enabled_ = enabled;
+Engine& Component::engine() const {
+    return object().engine();
 }
 
-bool Component::liveAndEnabled() const { return enabled_ && object_ && object_->live(); }
+void Component::SetEnabled(bool enabled) {
+    if (object_)
+        object_->engine().SetEnabled(*this, enabled);
+    else
+        enabled_ = enabled;
+}
+
+bool Component::liveAndEnabled() const {
+    return enabled_ && object_ && object_->live();
+}
 
 const std::string& Component::typeName() const {
     static const std::string unknown = "component";
@@ -71,10 +88,13 @@ const std::string& Component::typeName() const {
 }
 
 std::string Component::LogName() const {
-    return typeName() + " on " + (object_ ? object_->path() : std::string("an object that has left the scene"));
+    return typeName() + " on " +
+           (object_ ? object_->path() : std::string("an object that has left the scene"));
 }
 
-void Component::StartRoutine(Routine routine) { engine().scheduler().Start(*this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+    engine().scheduler().Start(*this, std::move(routine));
+}
 
 void Component::CallLater(std::string operation, double seconds) {
     engine().scheduler().CallLater(*this, std::move(operation), seconds);
@@ -190,8 +210,10 @@ void Engine::NotifyEnabledState(Component& c) {
     const bool on = c.liveAndEnabled();
     if (on == c.notifiedEnabled_) return;
     c.notifiedEnabled_ = on;
-    if (on) Guard(&c, "enabled handler", [&] { c.OnEnabled(); });
-    else Guard(&c, "disabled handler", [&] { c.OnDisabled(); });
+    if (on)
+        Guard(&c, "enabled handler", [&] { c.OnEnabled(); });
+    else
+        Guard(&c, "disabled handler", [&] { c.OnDisabled(); });
 }
 
 std::vector<std::shared_ptr<SceneObject>>& Engine::RootListOf(const SceneObject& object) {
@@ -322,7 +344,8 @@ SceneObject* Engine::FindWithTag(const std::string& tag) const {
 // --- Copies ---
 
 std::shared_ptr<SceneObject> Engine::CopyTree(
-    const SceneObject& original, std::unordered_map<const SceneObject*, std::shared_ptr<SceneObject>>& objects,
+    const SceneObject& original,
+    std::unordered_map<const SceneObject*, std::shared_ptr<SceneObject>>& objects,
     std::unordered_map<const Component*, std::shared_ptr<Component>>& components) {
     auto copy = NewDetachedObject(original.name_);
     copy->tag_ = original.tag_;

@@ -26,11 +26,10 @@ Status Engine::LoadSceneNow(const std::string& name) {
     auto built = library_->Build(name);
     if (!built) return Status::Fail("Scene \"" + name + "\" could not be loaded: " + built.error());
 
-    const auto old_roots = sceneRoots_;
-    for (const auto& root : old_roots) RemoveTree(*root);
-    sceneRoots_.clear();
-    // Destruction handlers may have queued more objects; they are gone with their scene.
-    destroyQueue_.clear();
+    RemoveRoots(sceneRoots_);
+    // Destruction handlers may have queued more objects: those of the old scene are gone with it,
+    // kept ones still leave at the end of the frame.
+    std::erase_if(destroyQueue_, [](const std::shared_ptr<SceneObject>& o) { return o->hasLeft(); });
     ForgetLeftComponents();
 
     sceneName_ = name;

@@ -21,15 +21,23 @@ namespace {
 
 const char* JsonKind(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a bool";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a bool";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an int";
-        case nlohmann::json::value_t::number_float: return "a float";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "a record";
-        default: return "an unreadable value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an int";
+        case nlohmann::json::value_t::number_float:
+            return "a float";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "a record";
+        default:
+            return "an unreadable value";
     }
 }
 
@@ -45,7 +53,8 @@ std::string LoadFloats(float* out, const nlohmann::json& data, const char* what)
 
 template <int N>
 std::string WriteFloats(float* out, const Value& v, const char* what) {
-    if (!v.IsNumbers() || v.AsNumbers().size() != N) return std::string("expected ") + what + ", got " + v.ToText();
+    if (!v.IsNumbers() || v.AsNumbers().size() != N)
+        return std::string("expected ") + what + ", got " + v.ToText();
     for (int i = 0; i < N; ++i) out[i] = static_cast<float>(v.AsNumbers()[i]);
     return {};
 }
@@ -68,9 +77,13 @@ std::string LoadObjectPath(std::shared_ptr<SceneObject>& out, const nlohmann::js
     return {};
 }
 
-Value PathValue(const SceneObject* object) { return object && !object->hasLeft() ? Value(object->path()) : Value(); }
+Value PathValue(const SceneObject* object) {
+    return object && !object->hasLeft() ? Value(object->path()) : Value();
+}
 
-std::string WriteRefRefused() { return "references are set in scene data, not by scripts"; }
+std::string WriteRefRefused() {
+    return "references are set in scene data, not by scripts";
+}
 
 class BoolType : public FieldType {
 public:
@@ -141,11 +154,16 @@ public:
     std::string Name() const override { return "value"; }
     std::string Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
         Value& v = *static_cast<Value*>(f);
-        if (d.is_boolean()) v = Value(d.get<bool>());
-        else if (d.is_number_integer()) v = Value(d.get<long long>());
-        else if (d.is_number()) v = Value(d.get<double>());
-        else if (d.is_string()) v = Value(d.get<std::string>());
-        else return KindMismatch("a bool, number or string", d);
+        if (d.is_boolean())
+            v = Value(d.get<bool>());
+        else if (d.is_number_integer())
+            v = Value(d.get<long long>());
+        else if (d.is_number())
+            v = Value(d.get<double>());
+        else if (d.is_string())
+            v = Value(d.get<std::string>());
+        else
+            return KindMismatch("a bool, number or string", d);
         return {};
     }
     Value Read(const void* f) const override { return *static_cast<const Value*>(f); }
@@ -165,7 +183,9 @@ public:
         return LoadFloats<N>(static_cast<float*>(f), d, what_);
     }
     Value Read(const void* f) const override { return ReadFloats<N>(static_cast<const float*>(f)); }
-    std::string Write(void* f, const Value& v) const override { return WriteFloats<N>(static_cast<float*>(f), v, what_); }
+    std::string Write(void* f, const Value& v) const override {
+        return WriteFloats<N>(static_cast<float*>(f), v, what_);
+    }
 
 private:
     const char* name_;
@@ -213,7 +233,8 @@ const FieldType& ScalarFieldType(Color*) {
 }
 
 // references
-std::string ObjectRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const {
+std::string ObjectRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                                const char* label) const {
     auto& ref = *static_cast<ObjectRef*>(field);
     if (data.is_null()) {
         ref = ObjectRef({}, label);
@@ -225,7 +246,9 @@ std::string ObjectRefType::Load(void* field, const nlohmann::json& data, LoadCon
     return {};
 }
 
-Value ObjectRefType::Read(const void* field) const { return PathValue(static_cast<const ObjectRef*>(field)->get()); }
+Value ObjectRefType::Read(const void* field) const {
+    return PathValue(static_cast<const ObjectRef*>(field)->get());
+}
 
 void ObjectRefType::Remap(void* field, const Remapper& r) const {
     auto& ref = *static_cast<ObjectRef*>(field);
@@ -233,7 +256,8 @@ void ObjectRefType::Remap(void* field, const Remapper& r) const {
         if (auto mapped = r.MapObject(o)) ref = ObjectRef(mapped, ref.label());
 }
 
-std::string TemplateRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char*) const {
+std::string TemplateRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                                  const char*) const {
     auto& ref = *static_cast<TemplateRef*>(field);
     if (data.is_null()) {
         ref = TemplateRef();

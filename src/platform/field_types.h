@@ -56,7 +56,8 @@ public:
     // "int", "list of float", "LeveleData", "scene object".
     virtual std::string Name() const = 0;
     // Fill the field from scene data; an error text, or empty on success.
-    virtual std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const = 0;
+    virtual std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                             const char* label) const = 0;
     // The field as a script value (references read as their object's path, or none).
     virtual Value Read(const void* field) const = 0;
     // Set the field from a script value; an error text, or empty on success.
@@ -72,6 +73,8 @@ public:
     virtual SceneObject* Referenced(const void*) const { return nullptr; }
     // Copies: point references at the copied objects.
     virtual void Remap(void*, const Remapper&) const {}
+    // References: name the field they sit in, for the error raised when they name nothing.
+    virtual void SetLabel(void*, const char*) const {}
 };
 
 struct RecordField {
@@ -155,13 +158,15 @@ template <typename E>
 class ListType : public FieldType {
 public:
     std::string Name() const override { return "list of " + FieldTypeOf<E>().Name(); }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
+    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                     const char* label) const override {
         if (!data.is_array()) return KindMismatch("a list", data);
         auto& list = *static_cast<std::vector<E>*>(field);
         list.assign(data.size(), E{});
         for (std::size_t i = 0; i < data.size(); ++i) {
             const std::string element_label = std::string(label ? label : "") + "[" + std::to_string(i) + "]";
-            std::string err = FieldTypeOf<E>().Load(&list[i], data[i], ctx, LoadContext::Intern(element_label));
+            std::string err =
+                FieldTypeOf<E>().Load(&list[i], data[i], ctx, LoadContext::Intern(element_label));
             if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
         }
         return {};
@@ -176,30 +181,47 @@ public:
             return Value(static_cast<long long>(list.size()));
         }
     }
-    std::string Write(void*, const Value&) const override { return "a whole list cannot be set; set its entries"; }
+    std::string Write(void*, const Value&) const override {
+        return "a whole list cannot be set; set its entries";
+    }
     const FieldType* Element() const override { return &FieldTypeOf<E>(); }
-    std::size_t Size(const void* field) const override { return static_cast<const std::vector<E>*>(field)->size(); }
+    std::size_t Size(const void* field) const override {
+        return static_cast<const std::vector<E>*>(field)->size();
+    }
     void* At(void* field, std::size_t i) const override { return &(*static_cast<std::vector<E>*>(field))[i]; }
     void Remap(void* field, const Remapper& r) const override {
         for (auto& e : *static_cast<std::vector<E>*>(field)) FieldTypeOf<E>().Remap(&e, r);
+    }
+    void SetLabel(void* field, const char* label) const override {
+        auto& list = *static_cast<std::vector<E>*>(field);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            FieldTypeOf<E>().SetLabel(
+                &list[i], LoadContext::Intern(std::string(label) + "[" + std::to_string(i) + "]"));
     }
 };
 
 class ObjectRefType : public FieldType {
 public:
     std::string Name() const override { return "scene object"; }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override;
+    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                     const char* label) const override;
     Value Read(const void* field) const override;
     std::string Write(void*, const Value&) const override { return WriteRefRefused(); }
-    SceneObject* Referenced(const void* field) const override { return static_cast<const ObjectRef*>(field)->get(); }
+    SceneObject* Referenced(const void* field) const override {
+        return static_cast<const ObjectRef*>(field)->get();
+    }
     void Remap(void* field, const Remapper& r) const override;
+    void SetLabel(void* field, const char* label) const override {
+        static_cast<ObjectRef*>(field)->SetLabel(label);
+    }
 };
 
 template <typename C>
 class ComponentRefType : public FieldType {
 public:
     std::string Name() const override { return ComponentTypeNameOf(typeid(C)) + " component"; }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
+    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                     const char* label) const override {
         auto& ref = *static_cast<ComponentRef<C>*>(field);
         if (data.is_null()) {
             ref = ComponentRef<C>({}, label);
@@ -208,7 +230,8 @@ public:
         std::shared_ptr<SceneObject> object;
         if (std::string err = LoadObjectPath(object, data, ctx); !err.empty()) return err;
         auto component = object->GetShared<C>();
-        if (!component) return "\"" + object->path() + "\" has no " + ComponentTypeNameOf(typeid(C)) + " component";
+        if (!component)
+            return "\"" + object->path() + "\" has no " + ComponentTypeNameOf(typeid(C)) + " component";
         ref = ComponentRef<C>(component, label);
         return {};
     }
@@ -224,7 +247,11 @@ public:
     void Remap(void* field, const Remapper& r) const override {
         auto& ref = *static_cast<ComponentRef<C>*>(field);
         if (C* c = ref.get())
-            if (auto mapped = std::dynamic_pointer_cast<C>(r.MapComponent(c))) ref = ComponentRef<C>(mapped, ref.label());
+            if (auto mapped = std::dynamic_pointer_cast<C>(r.MapComponent(c)))
+                ref = ComponentRef<C>(mapped, ref.label());
+    }
+    void SetLabel(void* field, const char* label) const override {
+        static_cast<ComponentRef<C>*>(field)->SetLabel(label);
     }
 };
 
@@ -250,7 +277,8 @@ public:
 class TemplateRefType : public FieldType {
 public:
     std::string Name() const override { return "template"; }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override;
+    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                     const char* label) const override;
     Value Read(const void* field) const override;
     std::string Write(void*, const Value&) const override { return WriteRefRefused(); }
 };
@@ -263,7 +291,8 @@ public:
         T::Describe(b);
     }
     std::string Name() const override { return record_.name(); }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
+    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                     const char* label) const override {
         if (!data.is_object()) return KindMismatch("a record", data);
         for (auto it = data.begin(); it != data.end(); ++it) {
             const RecordField* f = record_.Find(it.key());
@@ -276,10 +305,16 @@ public:
         return {};
     }
     Value Read(const void*) const override { return Value(record_.name()); }
-    std::string Write(void*, const Value&) const override { return "a whole record cannot be set; set its fields"; }
+    std::string Write(void*, const Value&) const override {
+        return "a whole record cannot be set; set its fields";
+    }
     const RecordType* Record() const override { return &record_; }
     void Remap(void* field, const Remapper& r) const override {
         for (const auto& f : record_.fields()) f.type->Remap(f.address(field), r);
+    }
+    void SetLabel(void* field, const char* label) const override {
+        for (const auto& f : record_.fields())
+            f.type->SetLabel(f.address(field), LoadContext::Intern(std::string(label) + "." + f.name));
     }
 
 private:
@@ -317,8 +352,9 @@ const FieldType& FieldTypeOf() {
 template <typename T>
 template <typename F>
 RecordBuilder<T>& RecordBuilder<T>::Field(const char* name, F T::*member) {
-    type_.fields_.push_back(
-        {name, &FieldTypeOf<F>(), [member](void* record) -> void* { return &(static_cast<T*>(record)->*member); }});
+    type_.fields_.push_back({name, &FieldTypeOf<F>(), [member](void* record) -> void* {
+                                 return &(static_cast<T*>(record)->*member);
+                             }});
     return *this;
 }
 

@@ -15,6 +15,8 @@ void Log::Clear() {
     lines_.clear();
 }
 
-const std::string& Log::LineAt(std::size_t written_index) const { return lines_.at(written_index - cleared_); }
+const std::string& Log::LineAt(std::size_t written_index) const {
+    return lines_.at(written_index - cleared_);
+}
 
 }  // namespace platform

@@ -12,7 +12,9 @@ namespace platform {
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 class SystemOpener : public Opener {
 public:
@@ -33,7 +35,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Opener> MakeSystemOpener() { return std::make_unique<SystemOpener>(); }
+std::unique_ptr<Opener> MakeSystemOpener() {
+    return std::make_unique<SystemOpener>();
+}
 
 bool IsOpenableAddress(const std::string& address) {
     for (unsigned char ch : address)
@@ -44,7 +48,11 @@ bool IsOpenableAddress(const std::string& address) {
     return false;
 }
 
-const char* AppPackageId() { return CITYBUS_PACKAGE_ID; }
-const char* StoreAddress() { return CITYBUS_STORE_ADDRESS; }
+const char* AppPackageId() {
+    return CITYBUS_PACKAGE_ID;
+}
+const char* StoreAddress() {
+    return CITYBUS_STORE_ADDRESS;
+}
 
 }  // namespace platform

@@ -2,7 +2,9 @@
 
 namespace platform {
 
-void Random::Seed(std::uint64_t seed) { state_ = seed; }
+void Random::Seed(std::uint64_t seed) {
+    state_ = seed;
+}
 
 // splitmix64: small, fast, and the same sequence on every platform.
 std::uint64_t Random::Next() {

@@ -53,7 +53,8 @@ template <typename T>
 class ComponentRef {
 public:
     ComponentRef() = default;
-    ComponentRef(const std::shared_ptr<T>& target, const char* label = nullptr) : target_(target), label_(label) {}
+    ComponentRef(const std::shared_ptr<T>& target, const char* label = nullptr)
+        : target_(target), label_(label) {}
 
     // The component, or nullptr once its object has left the scene.
     T* get() const {

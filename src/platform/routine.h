@@ -20,16 +20,18 @@ class Scheduler;
 class Routine {
 public:
     struct promise_type {
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
         Scheduler* scheduler = nullptr;
-        double waitStart = 0;     // game time when the current wait began
-        double waitSeconds = 0;   // length of the current wait
-        long long waitFrame = -1; // frame in which a one-frame wait began; -1 for a timed wait
+        double waitStart = 0;      // game time when the current wait began
+        double waitSeconds = 0;    // length of the current wait
+        long long waitFrame = -1;  // frame in which a one-frame wait began; -1 for a timed wait
         std::exception_ptr error;
     };
     using Handle = std::coroutine_handle<promise_type>;

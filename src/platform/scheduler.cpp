@@ -31,8 +31,12 @@ Scheduler::~Scheduler() {
         if (w.handle) w.handle.destroy();
 }
 
-double Scheduler::now() const { return engine_.time(); }
-long long Scheduler::frame() const { return engine_.frameCount(); }
+double Scheduler::now() const {
+    return engine_.time();
+}
+long long Scheduler::frame() const {
+    return engine_.frameCount();
+}
 
 std::size_t Scheduler::waitingRoutines() const {
     return static_cast<std::size_t>(
@@ -105,7 +109,8 @@ bool Scheduler::ResumeDueRoutines() {
 
 void Scheduler::CallLater(Component& owner, std::string operation, double seconds) {
     if (!owner.type().FindOperation(operation, 0)) {
-        engine_.ReportFailure(&owner, "delayed call", "it has no operation \"" + operation + "\" without arguments");
+        engine_.ReportFailure(&owner, "delayed call",
+                              "it has no operation \"" + operation + "\" without arguments");
         return;
     }
     calls_.push_back({owner.weak_from_this(), std::move(operation), now(), seconds});
@@ -118,7 +123,8 @@ void Scheduler::RunDue() {
         for (auto& w : routines_) {
             if (!w.handle || !IsDue(w.handle.promise())) continue;
             if (auto owner = w.owner.lock())
-                engine_.ReportFailure(owner.get(), "timed routine", "it waited zero seconds too often in one frame");
+                engine_.ReportFailure(owner.get(), "timed routine",
+                                      "it waited zero seconds too often in one frame");
             w.handle.destroy();
             w.handle = {};
         }
@@ -126,6 +132,11 @@ void Scheduler::RunDue() {
     }
     std::erase_if(routines_, [](const Waiting& w) { return !w.handle; });
 
+    // A call whose object has left will never run; let its component go now.
+    std::erase_if(calls_, [](const DelayedCall& call) {
+        std::shared_ptr<Component> owner = call.owner.lock();
+        return !owner || HasLeft(*owner);
+    });
     // Calls that come due while these run (a zero delay) run in this frame too.
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         if (now() - calls_[i].start + kTimeSlack < calls_[i].seconds) continue;

@@ -23,9 +23,15 @@ Log& CurrentLog() {
     return *current.log;
 }
 
-bool HasCurrentEngine() { return current.engine != nullptr; }
+bool HasCurrentEngine() {
+    return current.engine != nullptr;
+}
 
-ScopedServices::ScopedServices(Services services) : previous_(current) { current = services; }
-ScopedServices::~ScopedServices() { current = previous_; }
+ScopedServices::ScopedServices(Services services) : previous_(current) {
+    current = services;
+}
+ScopedServices::~ScopedServices() {
+    current = previous_;
+}
 
 }  // namespace platform

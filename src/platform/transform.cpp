@@ -58,7 +58,9 @@ glm::mat4 Transform::worldMatrix() const {
     return parentMatrix() * local;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(parentMatrix() * glm::vec4(localPosition_, 1.0f)); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(parentMatrix() * glm::vec4(localPosition_, 1.0f));
+}
 
 void Transform::SetPosition(const glm::vec3& world) {
     SetLocalPosition(glm::vec3(glm::inverse(parentMatrix()) * glm::vec4(world, 1.0f)));
@@ -69,7 +71,9 @@ void Transform::SetLocalPosition(const glm::vec3& local) {
     ++changes_;
 }
 
-glm::quat Transform::rotation() const { return glm::normalize(parentRotation() * localRotation_); }
+glm::quat Transform::rotation() const {
+    return glm::normalize(parentRotation() * localRotation_);
+}
 
 void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(glm::normalize(glm::inverse(parentRotation()) * world));

@@ -20,7 +20,8 @@ const OperationInfo* ComponentType::FindOperation(std::string_view name, std::si
     return nullptr;
 }
 
-const StaticOperationInfo* ComponentType::FindStaticOperation(std::string_view name, std::size_t arity) const {
+const StaticOperationInfo* ComponentType::FindStaticOperation(std::string_view name,
+                                                              std::size_t arity) const {
     for (const auto& op : staticOperations_)
         if (op.name == name && op.arity == arity) return &op;
     return nullptr;

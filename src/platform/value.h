@@ -32,8 +32,12 @@ public:
     bool IsNumbers() const { return std::holds_alternative<Numbers>(v_); }
 
     bool AsBool() const { return std::get<bool>(v_); }
-    long long AsInt() const { return IsInt() ? std::get<long long>(v_) : static_cast<long long>(std::get<double>(v_)); }
-    double AsNumber() const { return IsInt() ? static_cast<double>(std::get<long long>(v_)) : std::get<double>(v_); }
+    long long AsInt() const {
+        return IsInt() ? std::get<long long>(v_) : static_cast<long long>(std::get<double>(v_));
+    }
+    double AsNumber() const {
+        return IsInt() ? static_cast<double>(std::get<long long>(v_)) : std::get<double>(v_);
+    }
     const std::string& AsString() const { return std::get<std::string>(v_); }
     const Numbers& AsNumbers() const { return std::get<Numbers>(v_); }
 
