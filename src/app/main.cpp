@@ -1,1 +1,63 @@
-int main() { return 0; }
+// citybus: the game's command line. `citybus scenario FILE...` runs scripted play-throughs
+// headless; `citybus demo` (and `citybus` alone, for now) runs the headless demo.
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "app/game_types.h"
+#include "platform/log.h"
+#include "platform/store.h"
+#include "scenario/runner.h"
+
+namespace {
+
+// The demo is a scripted play-through: it starts from a fresh profile so it never touches the
+// player's own coins and progress, unless a profile file is named on the command line.
+int RunDemo(scenario::RunOptions options, const std::string& profile) {
+    options.verbose = true;
+    std::unique_ptr<platform::KeyValueStore> store;
+    if (!profile.empty()) {
+        platform::Log store_log;
+        store = platform::OpenFileStore(profile, store_log);
+        for (const std::string& line : store_log.Lines()) std::cerr << line << '\n';
+        options.store = store.get();
+    }
+    return scenario::RunScenarioFiles({options.assets / "demo.scenario"}, options, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"citybus: a city-bus driving game"};
+    app.fallthrough();
+    std::string profile;
+    app.add_option("--profile", profile,
+                   "A profile file to play on (the player's own is " + platform::DefaultStorePath().string() +
+                       "); the demo uses a fresh one otherwise");
+
+    scenario::RunOptions options;
+    std::string assets = options.assets.string();
+    const auto add_run_options = [&](CLI::App& command) {
+        command.add_option("--assets", assets, "Where scenes/ and templates/ are found");
+        command.add_option("--seed", options.seed, "Seed of the game's random numbers");
+    };
+
+    CLI::App& scenario_command = *app.add_subcommand("scenario", "Run scenario files headless");
+    std::vector<std::filesystem::path> files;
+    scenario_command.add_option("FILE", files, "Scenario files")->required();
+    scenario_command.add_flag("--verbose", options.verbose, "Echo each command and every log line");
+    add_run_options(scenario_command);
+
+    CLI::App& demo_command = *app.add_subcommand("demo", "Run the headless demo");
+    add_run_options(demo_command);
+    app.require_subcommand(0, 1);
+
+    CLI11_PARSE(app, argc, argv);
+    RegisterGameTypes();
+    options.assets = assets;
+
+    if (scenario_command) return scenario::RunScenarioFiles(files, options, std::cout) == 0 ? 0 : 1;
+    // No window yet: the demo is what the game shows.
+    return RunDemo(options, profile) == 0 ? 0 : 1;
+}

@@ -108,6 +108,7 @@ public:
     T* FindComponent(bool include_not_live = false) const;
     template <typename T>
     std::shared_ptr<T> FindComponentShared(bool include_not_live = false) const;
+    Component* FindComponent(const ComponentType& type, bool include_not_live = false) const;
     // Attach a new component; its creation handler runs at once.
     Component& AddComponent(SceneObject& object, const ComponentType& type);
     std::size_t objectCount() const { return objectCount_; }

@@ -29,6 +29,12 @@ void SceneObject::SetParent(SceneObject* parent) {
     engine_->SetParent(*this, parent);
 }
 
+Component* SceneObject::GetOfType(const ComponentType& type) const {
+    for (const auto& c : components_)
+        if (type.Is(*c)) return c.get();
+    return nullptr;
+}
+
 std::string SceneObject::path() const {
     return (parent_ ? parent_->path() : std::string()) + "/" + name_;
 }
@@ -334,6 +340,14 @@ std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
     };
     for (SceneObject* r : Roots()) walk(*r);
     return found;
+}
+
+Component* Engine::FindComponent(const ComponentType& type, bool include_not_live) const {
+    for (const auto& c : components_) {
+        const SceneObject* o = c->objectOrNull();
+        if (type.Is(*c) && o && !o->hasLeft() && (include_not_live || o->live())) return c.get();
+    }
+    return nullptr;
 }
 
 SceneObject* Engine::FindWithTag(const std::string& tag) const {

@@ -15,6 +15,7 @@
 namespace platform {
 
 class Component;
+class ComponentType;
 class Engine;
 
 std::string ComponentTypeNameOf(const std::type_info& type);
@@ -58,6 +59,8 @@ public:
     // The component, or a GameError naming the object and the type.
     template <typename T>
     T& Require() const;
+    // First component of a registered type on this object, or nullptr.
+    Component* GetOfType(const ComponentType& type) const;
     // First component of the type on this object or its parents.
     template <typename T>
     T* GetInParents() const;

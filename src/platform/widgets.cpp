@@ -33,8 +33,7 @@ public:
 Component& ComponentByTypeName(const SceneObject& object, const std::string& type_name) {
     const ComponentType* type = Types().Find(type_name);
     if (!type) throw GameError("there is no component type \"" + type_name + "\"");
-    for (const auto& c : object.components())
-        if (type->Is(*c)) return *c;
+    if (Component* c = object.GetOfType(*type)) return *c;
     throw GameError("no " + type_name + " component on " + object.path());
 }
 

@@ -1,0 +1,50 @@
+// Driving the engine: loading scenes, running frames, the clock and the random numbers.
+
+#include "platform/engine.h"
+#include "scenario/command_table.h"
+
+namespace scenario {
+
+namespace {
+
+double NonNegative(const Args& args, std::size_t i) {
+    const double d = args.Number(i);
+    if (d < 0) throw ScriptError("expected a number from 0 up, got " + args.Text(i));
+    return d;
+}
+
+}  // namespace
+
+void AddEngineCommands(CommandTable& commands, CommandTable& expectations) {
+    commands.Add("load", "load SCENE", 1, 1, [](ScenarioRun& run, const Args& args) {
+        const platform::Status loaded = run.engine().LoadScene(args.Text(0));
+        if (!loaded) throw ScriptError(loaded.error());
+    });
+    commands.Add("frames", "frames N", 1, 1, [](ScenarioRun& run, const Args& args) {
+        const long long n = args.Int(0);
+        if (n < 0) throw ScriptError("expected a count of frames from 0 up, got " + args.Text(0));
+        run.engine().RunFrames(n);
+    });
+    commands.Add("run", "run SECONDS", 1, 1,
+                 [](ScenarioRun& run, const Args& args) { run.engine().RunFor(NonNegative(args, 0)); });
+    commands.Add("frametime", "frametime SECONDS", 1, 1, [](ScenarioRun& run, const Args& args) {
+        const double seconds = args.Number(0);
+        if (seconds <= 0) throw ScriptError("a frame lasts more than 0 seconds, got " + args.Text(0));
+        run.engine().SetFrameDuration(seconds);
+    });
+    commands.Add("timescale", "timescale X", 1, 1,
+                 [](ScenarioRun& run, const Args& args) { run.engine().SetTimeScale(NonNegative(args, 0)); });
+    commands.Add("seed", "seed N", 1, 1, [](ScenarioRun& run, const Args& args) {
+        const long long seed = args.Int(0);
+        if (seed < 0) throw ScriptError("expected a seed from 0 up, got " + args.Text(0));
+        run.engine().random().Seed(static_cast<std::uint64_t>(seed));
+    });
+
+    expectations.Add("scene", "expect scene NAME", 1, 1, [](ScenarioRun& run, const Args& args) {
+        const std::string& name = run.engine().activeSceneName();
+        run.Expect(name == args.Text(0), "scene " + args.Text(0),
+                   "scene " + (name.empty() ? "(none)" : name));
+    });
+}
+
+}  // namespace scenario

@@ -1,0 +1,45 @@
+#pragma once
+// Scripted play-throughs, headless: each scenario runs in a fresh engine with an empty in-memory
+// store (unless a store is given) and a recording address opener. Every failing expectation and
+// every script error is printed with its file and line; the last line printed is
+// "N passed, N failed" over all scenarios. The commands are described in docs/scenarios.md.
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Engine;
+class KeyValueStore;
+}  // namespace platform
+
+namespace scenario {
+
+struct RunOptions {
+    // Where scenes/ and templates/ are found.
+    std::filesystem::path assets = CITYBUS_ASSETS_DIR;
+    unsigned long long seed = 1;
+    // Echo each command as "> command" and each new log line as "log: LINE".
+    bool verbose = false;
+    // The store every scenario shares (the demo's profile file); none: a fresh empty memory store each.
+    platform::KeyValueStore* store = nullptr;
+    // Runs on each fresh engine before the script, e.g. to add scenes from JSON text in tests.
+    std::function<void(platform::Engine&)> prepare;
+};
+
+// A script and the name its lines are reported under.
+struct ScenarioSource {
+    std::string name;
+    std::string text;
+};
+
+// Run each scenario in turn, print the summary line, and return the number of failures
+// (failed expectations plus script errors).
+int RunScenarios(const std::vector<ScenarioSource>& scenarios, const RunOptions& options, std::ostream& out);
+// The same for script files; a file that cannot be read counts as one failure.
+int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const RunOptions& options,
+                     std::ostream& out);
+
+}  // namespace scenario
