@@ -17,6 +17,7 @@
 
 #include "platform/log.h"
 #include "platform/store.h"
+#include "platform/store_values.h"
 
 namespace platform {
 
@@ -24,8 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using StoredValue = std::variant<int, std::string>;
-using Values = std::map<std::string, StoredValue>;
+using Values = StoredValues;
 
 // Written into every profile file, so a database of some other program is never taken for one.
 constexpr long long kApplicationId = 0x43427573;  // "CBus"
@@ -247,19 +247,11 @@ public:
     ~FileStore() override = default;
 
     int GetInt(const std::string& key, int fallback) const override {
-        auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        const int* value = std::get_if<int>(&it->second);
-        return value ? *value : fallback;
+        return ReadStored(values_, key, fallback);
     }
-
     std::string GetString(const std::string& key, const std::string& fallback) const override {
-        auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        const std::string* value = std::get_if<std::string>(&it->second);
-        return value ? *value : fallback;
+        return ReadStored(values_, key, fallback);
     }
-
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
 
     void SetInt(const std::string& key, int value) override {

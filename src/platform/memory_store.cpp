@@ -1,8 +1,7 @@
-#include <map>
 #include <string>
-#include <variant>
 
 #include "platform/store.h"
+#include "platform/store_values.h"
 
 namespace platform {
 
@@ -12,19 +11,11 @@ namespace {
 class MemoryStore final : public KeyValueStore {
 public:
     int GetInt(const std::string& key, int fallback) const override {
-        auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        const int* value = std::get_if<int>(&it->second);
-        return value ? *value : fallback;
+        return ReadStored(values_, key, fallback);
     }
-
     std::string GetString(const std::string& key, const std::string& fallback) const override {
-        auto it = values_.find(key);
-        if (it == values_.end()) return fallback;
-        const std::string* value = std::get_if<std::string>(&it->second);
-        return value ? *value : fallback;
+        return ReadStored(values_, key, fallback);
     }
-
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
 
     void SetInt(const std::string& key, int value) override { values_[key] = value; }
@@ -34,7 +25,7 @@ public:
     void Flush() override {}
 
 private:
-    std::map<std::string, std::variant<int, std::string>> values_;
+    StoredValues values_;
 };
 
 }  // namespace
