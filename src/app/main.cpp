@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/game_types.h"
+#include "app/type_listing.h"
 #include "platform/log.h"
 #include "platform/store.h"
 #include "scenario/runner.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     scenario::RunOptions options;
     std::string assets = options.assets.string();
     const auto add_run_options = [&](CLI::App& command) {
-        command.add_option("--assets", assets, "Where scenes/ and templates/ are found");
+        command.add_option("--assets", assets, "Where scenes/ and templates/ are found")->default_str(assets);
         command.add_option("--seed", options.seed, "Seed of the game's random numbers");
     };
 
@@ -49,6 +50,10 @@ int main(int argc, char** argv) {
     scenario_command.add_flag("--verbose", options.verbose, "Echo each command and every log line");
     add_run_options(scenario_command);
 
+    CLI::App& types_command = *app.add_subcommand("types", "List the component types scenes may use");
+    std::string type_name;
+    types_command.add_option("NAME", type_name, "Only this type");
+
     CLI::App& demo_command = *app.add_subcommand("demo", "Run the headless demo");
     add_run_options(demo_command);
     app.require_subcommand(0, 1);
@@ -57,6 +62,7 @@ int main(int argc, char** argv) {
     RegisterGameTypes();
     options.assets = assets;
 
+    if (types_command) return ListTypes(type_name, std::cout) ? 0 : 1;
     if (scenario_command) return scenario::RunScenarioFiles(files, options, std::cout) == 0 ? 0 : 1;
     // No window yet: the demo is what the game shows.
     return RunDemo(options, profile) == 0 ? 0 : 1;

@@ -1,13 +1,15 @@
 // Loading scenes by name as the only scene.
 
 #include "platform/engine.h"
+#include "platform/names.h"
 #include "platform/scene_library.h"
 
 namespace platform {
 
 Status Engine::LoadScene(const std::string& name) {
     if (!library_->HasScene(name)) {
-        Status s = Status::Fail("Scene \"" + name + "\" could not be loaded: there is no scene of that name");
+        Status s = Status::Fail("Scene \"" + name + "\" could not be loaded: there is no scene of that name" +
+                                DidYouMean(name, library_->SceneNames()));
         log_.Write(s.error());
         return s;
     }

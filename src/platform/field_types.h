@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/names.h"
 #include "platform/ref.h"
 #include "platform/scene_object.h"
 #include "platform/value.h"
@@ -87,6 +88,11 @@ class RecordType {
 public:
     const std::string& name() const { return name_; }
     const std::vector<RecordField>& fields() const { return fields_; }
+    std::vector<std::string> FieldNames() const {
+        std::vector<std::string> names;
+        for (const auto& f : fields_) names.push_back(f.name);
+        return names;
+    }
     const RecordField* Find(std::string_view name) const {
         for (const auto& f : fields_)
             if (f.name == name) return &f;
@@ -296,7 +302,9 @@ public:
         if (!data.is_object()) return KindMismatch("a record", data);
         for (auto it = data.begin(); it != data.end(); ++it) {
             const RecordField* f = record_.Find(it.key());
-            if (!f) return "unknown field \"" + it.key() + "\" of " + record_.name();
+            if (!f)
+                return "unknown field \"" + it.key() + "\" of " + record_.name() +
+                       DidYouMean(it.key(), record_.FieldNames());
             const std::string sub = std::string(label ? label : "") + "." + f->name;
             if (std::string err = f->type->Load(f->address(field), it.value(), ctx, LoadContext::Intern(sub));
                 !err.empty())

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine.h"
+#include "platform/names.h"
 
 namespace platform {
 
@@ -27,7 +28,12 @@ Result<nlohmann::json> ParseJson(const std::string& text, const std::string& fil
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        return Result<nlohmann::json>::Fail(file + ": not valid JSON: " + e.what());
+        // The reader's own error id means nothing to a designer; the place and the reason do.
+        std::string why = e.what();
+        if (const std::size_t id_end = why.find("] ");
+            why.rfind("[json.exception", 0) == 0 && id_end != std::string::npos)
+            why.erase(0, id_end + 2);
+        return Result<nlohmann::json>::Fail(file + ": not valid JSON: " + why);
     }
 }
 
@@ -212,7 +218,10 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
             return nullptr;
         };
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kObjectKeys.count(it.key())) return fail("unknown key \"" + it.key() + "\"");
+            if (!kObjectKeys.count(it.key()))
+                return fail(
+                    "unknown key \"" + it.key() + "\"" +
+                    DidYouMean(it.key(), std::vector<std::string>(kObjectKeys.begin(), kObjectKeys.end())));
         auto object = engine_.NewDetachedObject(j["name"].get<std::string>());
         if (j.contains("tag")) {
             if (!j["tag"].is_string()) return fail("tag: expected a string");
@@ -238,7 +247,9 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
                     return fail("every component needs a \"type\" string");
                 const std::string type_name = cj["type"].get<std::string>();
                 const ComponentType* type = Types().Find(type_name);
-                if (!type) return fail("unknown component type \"" + type_name + "\"");
+                if (!type)
+                    return fail("unknown component type \"" + type_name + "\"" +
+                                DidYouMean(type_name, Types().Names()));
                 auto component = engine_.NewDetachedComponent(*object, *type);
                 if (cj.contains("enabled")) {
                     if (!cj["enabled"].is_boolean())
@@ -273,7 +284,9 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
             if (it.key() == "type" || it.key() == "enabled") continue;
             const FieldInfo* field = type.FindField(it.key());
             const std::string where = file + ": " + p.objectPath + ": " + type.name() + "." + it.key() + ": ";
-            if (!field) return Result<Objects>::Fail(where + "unknown field");
+            if (!field)
+                return Result<Objects>::Fail(where + "unknown field" +
+                                             DidYouMean(it.key(), type.FieldNames()));
             ctx.templateError.clear();
             const char* label = LoadContext::Intern(type.name() + "." + it.key());
             std::string err = field->type->Load(field->address(*p.component), it.value(), ctx, label);

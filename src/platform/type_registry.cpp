@@ -8,6 +8,12 @@ const FieldInfo* ComponentType::FindField(std::string_view name) const {
     return nullptr;
 }
 
+std::vector<std::string> ComponentType::FieldNames() const {
+    std::vector<std::string> names;
+    for (const auto& f : fields_) names.push_back(f.name);
+    return names;
+}
+
 const StaticInfo* ComponentType::FindStatic(std::string_view name) const {
     for (const auto& s : statics_)
         if (s.name == name) return &s;
@@ -42,6 +48,12 @@ bool ComponentType::HasStaticOperationNamed(std::string_view name) const {
 const ComponentType* TypeRegistry::Find(std::string_view name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> TypeRegistry::Names() const {
+    std::vector<std::string> names;
+    for (const auto& t : order_) names.push_back(t->name());
+    return names;
 }
 
 const ComponentType* TypeRegistry::Find(const std::type_info& type) const {

@@ -60,7 +60,10 @@ public:
     const std::string& name() const { return name_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
     const std::vector<StaticInfo>& statics() const { return statics_; }
+    const std::vector<OperationInfo>& operations() const { return operations_; }
+    const std::vector<StaticOperationInfo>& staticOperations() const { return staticOperations_; }
     const FieldInfo* FindField(std::string_view name) const;
+    std::vector<std::string> FieldNames() const;
     const StaticInfo* FindStatic(std::string_view name) const;
     // The operation of that name taking that many arguments, or nullptr.
     const OperationInfo* FindOperation(std::string_view name, std::size_t arity) const;
@@ -238,6 +241,7 @@ public:
     }
 
     const ComponentType* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
     const ComponentType* Find(const std::type_info& type) const;
     // The type of T; a GameError when T was never registered.
     template <typename T>

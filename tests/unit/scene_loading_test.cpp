@@ -358,6 +358,27 @@ TEST_F(SceneFilesTest, ATemplateIsFoundByName) {
     EXPECT_EQ(t.badge.prototype()->Child(0).name(), "Label");
 }
 
+TEST_F(SceneFilesTest, AMisspeltNameSuggestsTheNearestKnownOne) {
+    const struct {
+        const char* scene;
+        const char* suggestion;
+    } cases[] = {
+        {R"({"objects": [{"name": "Root", "components": [{"type": "Txt"}]}]})", R"((did you mean "Text"?))"},
+        {R"({"objects": [{"name": "Root", "components": [{"type": "Text", "fontsize": 3}]}]})",
+         R"((did you mean "fontSize"?))"},
+        {R"({"objects": [{"name": "Root", "childern": []}]})", R"((did you mean "children"?))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(engine_->library().AddScene("Typo", c.scene).ok());
+        platform::Status s = engine_->LoadScene("Typo");
+        ASSERT_FALSE(s.ok());
+        EXPECT_NE(s.error().find(c.suggestion), std::string::npos) << s.error();
+    }
+    EXPECT_NE(engine_->LoadScene("good").error().find(R"((did you mean "Good"?))"), std::string::npos);
+    EXPECT_EQ(engine_->LoadScene("Gameplay").error().find("did you mean"), std::string::npos);
+}
+
 TEST_F(SceneFilesTest, ANameOutsideTheSceneFolderIsRefused) {
     ASSERT_TRUE(engine_->LoadScene("Good").ok());
     for (const char* name : {"../etc/passwd", "../Outside", "../../Secret", "/etc/passwd", "Good.json",
@@ -365,8 +386,9 @@ TEST_F(SceneFilesTest, ANameOutsideTheSceneFolderIsRefused) {
         SCOPED_TRACE(name);
         platform::Status s = engine_->LoadScene(name);
         ASSERT_FALSE(s.ok());
-        EXPECT_EQ(s.error(),
-                  std::string("Scene \"") + name + "\" could not be loaded: there is no scene of that name");
+        const std::string refused =
+            std::string("Scene \"") + name + "\" could not be loaded: there is no scene of that name";
+        EXPECT_EQ(s.error().substr(0, refused.size()), refused);
         EXPECT_EQ(engine_->activeSceneName(), "Good");
         EXPECT_NE(engine_->Find("/Good"), nullptr);
     }
