@@ -1,7 +1,10 @@
 // Calling the registered operations of components and of component types.
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "scenario/command_table.h"
+#include "scenario/name_hints.h"
 #include "scenario/paths.h"
 
 namespace scenario {
@@ -12,6 +15,17 @@ std::string NoSuchArity(const platform::ComponentType& type, const std::string& 
                         std::size_t count) {
     return type.name() + "." + operation + " has no form that takes " + std::to_string(count) +
            (count == 1 ? " argument" : " arguments");
+}
+
+std::string NoSuchOperation(const platform::ComponentType& type, const std::string& operation) {
+    // Each name once, though an operation may have several forms.
+    std::vector<std::string> known;
+    const auto add = [&](const std::string& name) {
+        if (std::find(known.begin(), known.end(), name) == known.end()) known.push_back(name);
+    };
+    for (const platform::OperationInfo& op : type.operations()) add(op.name);
+    for (const platform::StaticOperationInfo& op : type.staticOperations()) add(op.name);
+    return type.name() + " has no operation \"" + operation + "\"" + HintFor(operation, known);
 }
 
 void Call(ScenarioRun& run, const Args& args) {
@@ -31,8 +45,7 @@ void Call(ScenarioRun& run, const Args& args) {
         run.engine().Guard(nullptr, "scenario call", [&] { op->call(values); });
         return;
     }
-    if (!type.HasOperationNamed(operation))
-        throw ScriptError(type.name() + " has no operation \"" + operation + "\"");
+    if (!type.HasOperationNamed(operation)) throw ScriptError(NoSuchOperation(type, operation));
     const platform::OperationInfo* op = type.FindOperation(operation, values.size());
     if (!op) throw ScriptError(NoSuchArity(type, operation, values.size()));
     if (!target.component)

@@ -9,7 +9,7 @@ void AddEngineCommands(CommandTable& commands, CommandTable& expectations);
 void AddCallCommands(CommandTable& commands, CommandTable& expectations);
 void AddFieldCommands(CommandTable& commands, CommandTable& expectations);
 void AddWidgetCommands(CommandTable& commands, CommandTable& expectations);
-void AddObjectExpectations(CommandTable& commands, CommandTable& expectations);
+void AddObjectCommands(CommandTable& commands, CommandTable& expectations);
 void AddProfileCommands(CommandTable& commands, CommandTable& expectations);
 void AddLogCommands(CommandTable& commands, CommandTable& expectations);
 void AddPrintCommand(CommandTable& commands, CommandTable& expectations);
@@ -22,7 +22,7 @@ struct Tables {
 
     Tables() {
         for (auto add : {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands,
-                         AddObjectExpectations, AddProfileCommands, AddLogCommands, AddPrintCommand})
+                         AddObjectCommands, AddProfileCommands, AddLogCommands, AddPrintCommand})
             add(commands, expectations);
         commands.Add("expect", "expect WHAT ...", 1, CommandTable::kAnyCount,
                      [this](ScenarioRun& run, const Args& args) { expectations.Run(run, args); });

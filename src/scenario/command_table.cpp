@@ -1,5 +1,7 @@
 #include "scenario/command_table.h"
 
+#include "scenario/name_hints.h"
+
 namespace scenario {
 
 void CommandTable::Add(std::string name, std::string usage, std::size_t min_args, std::size_t max_args,
@@ -17,9 +19,10 @@ void CommandTable::Run(ScenarioRun& run, const Args& words) const {
     if (words.size() == 0) throw ScriptError(what_ + " missing");
     const Command* command = Find(words.Text(0));
     if (!command) {
-        std::string known;
-        for (const Command& c : commands_) known += (known.empty() ? "" : ", ") + c.name;
-        throw ScriptError("unknown " + what_ + " \"" + words.Text(0) + "\" (known: " + known + ")");
+        std::vector<std::string> known;
+        for (const Command& c : commands_) known.push_back(c.name);
+        throw ScriptError("unknown " + what_ + " \"" + words.Text(0) + "\"" +
+                          HintFor(words.Text(0), known, kListAll));
     }
     const Args args = words.From(1);
     if (args.size() < command->minArgs || args.size() > command->maxArgs)

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/widgets.h"
+#include "scenario/name_hints.h"
 #include "scenario/scenario_run.h"
 
 namespace scenario {
@@ -53,7 +55,13 @@ std::vector<Segment> ReadChain(std::string_view member, std::string_view whole) 
 
 const platform::ComponentType& FindType(std::string_view name) {
     if (const platform::ComponentType* t = platform::Types().Find(name)) return *t;
-    throw ScriptError("unknown component type " + Quote(name));
+    throw ScriptError("unknown component type " + Quote(name) + HintFor(name, platform::Types().Names(), 0));
+}
+
+std::string NoChild(const platform::SceneObject& parent, std::string_view name) {
+    std::vector<std::string> children;
+    for (const auto& child : parent.children()) children.push_back(child->name());
+    return parent.path() + " has no child " + Quote(name) + HintFor(name, children);
 }
 
 void StepIntoIndex(FieldSlot& slot, std::size_t index) {
@@ -73,7 +81,8 @@ void StepIntoRecord(FieldSlot& slot, const std::string& name) {
     if (!record) throw ScriptError(slot.label + " is a " + slot.type->Name() + ", which has no fields");
     const platform::RecordField* field = record->Find(name);
     if (!field)
-        throw ScriptError(record->name() + " has no field " + Quote(name) + " (in " + slot.label + ")");
+        throw ScriptError(record->name() + " has no field " + Quote(name) + " (in " + slot.label + ")" +
+                          HintFor(name, record->FieldNames()));
     slot.address = field->address(slot.address);
     slot.type = field->type;
     slot.label += "." + name;
@@ -87,7 +96,24 @@ FieldSlot FirstStep(const Target& target, const std::string& type_name, const st
     if (static_field) return {static_field->type, static_field->address, label};
     if (field)
         throw ScriptError("no live " + target.type->name() + " in the scene to read " + Quote(name) + " of");
-    throw ScriptError(target.type->name() + " has no field or static " + Quote(name));
+    const std::string missing = target.type->name() + " has no field or static " + Quote(name);
+    if (target.type->HasOperationNamed(name) || target.type->HasStaticOperationNamed(name)) {
+        // A sound's play count reads like a field, but it has its own expectation.
+        const bool play_count =
+            target.type == &platform::Types().Of<platform::SoundSource>() && name == "plays";
+        throw ScriptError(
+            missing + ": it is an operation" +
+            (play_count ? "; a sound's play count is checked with expect plays PATH N" : ", run with call"));
+    }
+    std::vector<std::string> known = target.type->FieldNames();
+    for (const platform::StaticInfo& s : target.type->statics()) known.push_back(s.name);
+    throw ScriptError(missing + HintFor(name, known));
+}
+
+// Where the member of "TARGET.MEMBER" begins: the first dot after the last colon, or npos.
+std::size_t MemberDot(std::string_view text) {
+    const std::size_t colon = text.rfind(':');
+    return text.find('.', colon == std::string_view::npos ? 0 : colon + 1);
 }
 
 // Goes from object down the "/Child/..." names of rest.
@@ -100,7 +126,7 @@ platform::SceneObject& WalkDown(platform::SceneObject& object, std::string_view 
         const std::string_view name = rest.substr(start, end - start);
         if (!name.empty()) {
             platform::SceneObject* next = current->FindChild(name);
-            if (!next) throw ScriptError(current->path() + " has no child " + Quote(name));
+            if (!next) throw ScriptError(NoChild(*current, name));
             current = next;
         }
         start = end + 1;
@@ -116,13 +142,17 @@ platform::SceneObject& ResolveAbsolute(platform::Engine& engine, std::string_vie
         const std::size_t cut = found.rfind('/');
         if (cut == 0 || cut == std::string::npos) break;
         found.resize(cut);
-        if (engine.Find(found)) {
+        if (const platform::SceneObject* parent = engine.Find(found)) {
             const std::string_view rest = path.substr(found.size() + 1);
-            throw ScriptError("no object at " + Quote(path) + ": " + found + " has no child " +
-                              Quote(rest.substr(0, rest.find('/'))));
+            throw ScriptError("no object at " + Quote(path) + ": " +
+                              NoChild(*parent, rest.substr(0, rest.find('/'))));
         }
     }
-    throw ScriptError("no object at " + Quote(path));
+    const std::string_view root = path.substr(1, path.find('/', 1) - 1);
+    std::vector<std::string> roots;
+    for (const platform::SceneObject* r : engine.Roots()) roots.push_back(r->name());
+    throw ScriptError("no object at " + Quote(path) + ": no root object " + Quote(root) +
+                      HintFor(root, roots));
 }
 
 platform::SceneObject& ResolveReferenced(platform::Engine& engine, std::string_view path) {
@@ -157,6 +187,10 @@ platform::SceneObject& ResolveTagged(platform::Engine& engine, std::string_view 
 
 }  // namespace
 
+bool LooksLikePath(std::string_view text) {
+    return !text.empty() && (text.front() == '/' || text.front() == '@' || text.front() == '#');
+}
+
 platform::SceneObject& ResolveObject(platform::Engine& engine, std::string_view path) {
     if (path.empty()) throw ScriptError("an object path is missing");
     switch (path.front()) {
@@ -174,18 +208,26 @@ platform::SceneObject& ResolveObject(platform::Engine& engine, std::string_view 
 Target ResolveTarget(platform::Engine& engine, std::string_view text) {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string_view::npos) {
+        if (LooksLikePath(text))
+            throw ScriptError(Quote(text) + " names an object; name one of its components as PATH:Type");
         const platform::ComponentType& type = FindType(text);
         return {&type, FirstLiveInstance(engine, type)};
     }
     platform::SceneObject& object = ResolveObject(engine, text.substr(0, colon));
     const platform::ComponentType& type = FindType(text.substr(colon + 1));
     if (platform::Component* c = object.GetOfType(type)) return {&type, c};
-    throw ScriptError(object.path() + " has no " + type.name() + " component");
+    std::string carried;
+    for (const auto& c : object.components()) carried += (carried.empty() ? "" : ", ") + c->typeName();
+    throw ScriptError(object.path() + " has no " + type.name() + " component (it has " +
+                      (carried.empty() ? "none" : carried) + ")");
+}
+
+bool NamesAMember(std::string_view text) {
+    return MemberDot(text) != std::string_view::npos;
 }
 
 MemberPath SplitMember(std::string_view text) {
-    const std::size_t colon = text.rfind(':');
-    const std::size_t dot = text.find('.', colon == std::string_view::npos ? 0 : colon + 1);
+    const std::size_t dot = MemberDot(text);
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == text.size())
         throw ScriptError("expected TARGET.NAME, got " + Quote(text));
     return {std::string(text.substr(0, dot)), std::string(text.substr(dot + 1))};

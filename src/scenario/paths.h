@@ -1,6 +1,7 @@
 #pragma once
 // How a script names objects, components and fields. Every lookup that fails raises a ScriptError
-// that says what was not found; an index out of range is such an error, never a crash.
+// that says what was not found, with the name probably meant (name_hints.h); an index out of range
+// is such an error, never a crash.
 //
 // PATH   "/Root/Child/..."          the object at that path (kept objects included)
 //        "@Type.FIELD"              the object a reference field names: of the type's first live
@@ -22,6 +23,8 @@
 
 namespace scenario {
 
+// Starts as a PATH does: with /, @ or #.
+bool LooksLikePath(std::string_view text);
 platform::SceneObject& ResolveObject(platform::Engine& engine, std::string_view path);
 
 struct Target {
@@ -36,6 +39,8 @@ struct MemberPath {
     std::string member;
 };
 MemberPath SplitMember(std::string_view text);
+// Whether text has a member after its target ("TARGET.NAME"), rather than being a bare TARGET.
+bool NamesAMember(std::string_view text);
 
 // A field or static reached from a script: where it lives and what kind it is.
 struct FieldSlot {

@@ -1,12 +1,14 @@
-// Readable dumps for whoever writes a scenario: an object with its components, a field, the
-// profile or the log.
+// Readable dumps for whoever writes a scenario: an object with its components, one component, a
+// field, the profile or the log.
 
 #include <ostream>
 
 #include "platform/engine.h"
 #include "platform/value.h"
+#include "platform/widgets.h"
 #include "profile/Preferences.h"
 #include "scenario/command_table.h"
+#include "scenario/field_dump.h"
 #include "scenario/paths.h"
 
 namespace scenario {
@@ -18,18 +20,19 @@ std::string Position(const platform::SceneObject& object) {
     return platform::Value(platform::Value::Numbers{p.x, p.y, p.z}).ToText();
 }
 
+// "HEAD: fields" and what lies below them; a sound source adds its play count, which is no field.
+void PrintComponent(std::ostream& out, int indent, const std::string& head, platform::Component& component) {
+    std::string note;
+    if (const auto* sound = dynamic_cast<const platform::SoundSource*>(&component))
+        note = "(plays " + std::to_string(sound->plays()) + ")";
+    DumpMembers(out, indent, head + (component.enabled() ? "" : " (disabled)"), FieldsOf(component), note);
+}
+
 void PrintObject(std::ostream& out, const platform::SceneObject& object) {
     out << object.path() << ": tag " << object.tag() << ", " << (object.activeSelf() ? "active" : "inactive")
         << ", " << (object.live() ? "live" : "not live") << ", at " << Position(object) << '\n';
-    for (const auto& component : object.components()) {
-        out << "  " << component->typeName() << (component->enabled() ? "" : " (disabled)");
-        const char* separator = ": ";
-        for (const platform::FieldInfo& field : component->type().fields()) {
-            out << separator << field.name << " " << field.type->Read(field.address(*component)).ToText();
-            separator = ", ";
-        }
-        out << '\n';
-    }
+    for (const auto& component : object.components())
+        PrintComponent(out, 2, component->typeName(), *component);
     if (!object.children().empty()) {
         out << "  children:";
         for (const auto& child : object.children()) out << ' ' << child->name();
@@ -37,10 +40,19 @@ void PrintObject(std::ostream& out, const platform::SceneObject& object) {
     }
 }
 
-// A PATH names an object; with a ":Type.FIELD" after it, a field.
+// A component named by TARGET, then the statics of its type.
+void PrintTarget(std::ostream& out, const Target& target) {
+    const platform::ComponentType& type = *target.type;
+    if (target.component)
+        PrintComponent(out, 0, target.component->object().path() + ":" + type.name(), *target.component);
+    else
+        out << type.name() << ": no live instance\n";
+    if (!type.statics().empty()) DumpMembers(out, 2, "statics", StaticsOf(type));
+}
+
+// A PATH names an object; with a ":Type" after it, a component.
 bool NamesAnObject(const std::string& text) {
-    return !text.empty() && (text[0] == '/' || text[0] == '@' || text[0] == '#') &&
-           text.find(':') == std::string::npos;
+    return LooksLikePath(text) && text.find(':') == std::string::npos;
 }
 
 void Print(ScenarioRun& run, const Args& args) {
@@ -58,16 +70,18 @@ void Print(ScenarioRun& run, const Args& args) {
         for (const std::string& line : lines) out << "  " << line << '\n';
     } else if (NamesAnObject(what)) {
         PrintObject(out, ResolveObject(run.engine(), what));
+    } else if (!NamesAMember(what)) {
+        PrintTarget(out, ResolveTarget(run.engine(), what));
     } else {
         const FieldSlot slot = ResolveField(run.engine(), what);
-        out << slot.label << " = " << slot.type->Read(slot.address).ToText() << '\n';
+        DumpField(out, slot.label, *slot.type, slot.address);
     }
 }
 
 }  // namespace
 
 void AddPrintCommand(CommandTable& commands, CommandTable&) {
-    commands.Add("print", "print PATH|TARGET.FIELD|profile|log", 1, 1, Print);
+    commands.Add("print", "print PATH|TARGET|TARGET.FIELD|profile|log", 1, 1, Print);
 }
 
 }  // namespace scenario

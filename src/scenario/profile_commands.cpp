@@ -6,6 +6,7 @@
 #include "platform/store.h"
 #include "profile/Preferences.h"
 #include "scenario/command_table.h"
+#include "scenario/name_hints.h"
 
 namespace scenario {
 
@@ -13,10 +14,9 @@ namespace {
 
 const Preferences::Property& FindProperty(const std::string& name) {
     if (const Preferences::Property* p = Preferences::FindProperty(name)) return *p;
-    std::string known;
-    for (const Preferences::Property& p : Preferences::Properties())
-        known += (known.empty() ? "" : ", ") + std::string(p.name);
-    throw ScriptError("unknown profile property \"" + name + "\" (known: " + known + ")");
+    std::vector<std::string> known;
+    for (const Preferences::Property& p : Preferences::Properties()) known.emplace_back(p.name);
+    throw ScriptError("unknown profile property \"" + name + "\"" + HintFor(name, known, kListAll));
 }
 
 int IntArg(const Args& args, std::size_t i) {

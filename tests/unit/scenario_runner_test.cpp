@@ -24,23 +24,31 @@
 
 namespace {
 
-// One leg of a probe's route: a record with a list inside it and a reference.
+// One leg of a probe's route: a record with lists inside it and a reference.
 struct Leg {
     std::vector<int> delays;
     platform::ObjectRef point;
     float speed = 0;
+    std::vector<platform::ObjectRef> stops;
 
     static void Describe(platform::RecordBuilder<Leg>& r) {
-        r.Name("Leg").Field("delays", &Leg::delays).Field("point", &Leg::point).Field("speed", &Leg::speed);
+        r.Name("Leg")
+            .Field("delays", &Leg::delays)
+            .Field("point", &Leg::point)
+            .Field("speed", &Leg::speed)
+            .Field("stops", &Leg::stops);
     }
 };
 
 // A component with every kind of member a script reaches: fields, lists of records, a reference,
-// statics, an operation in two arities, one that fails, and a static operation.
+// statics, an operation in two arities, one that fails, and a static operation. It counts its
+// frames and enabled handlers, and loads the scene named by leaveTo when it is switched off.
 class RunnerProbe : public platform::Component {
 public:
     std::string last;
     int frames = 0;
+    int enables = 0;
+    std::string leaveTo;
     platform::ObjectRef target;
     std::vector<Leg> legs;
     static int counter;
@@ -56,6 +64,8 @@ public:
     static void Describe(platform::TypeBuilder<RunnerProbe>& t) {
         t.Field("last", &RunnerProbe::last)
             .Field("frames", &RunnerProbe::frames)
+            .Field("enables", &RunnerProbe::enables)
+            .Field("leaveTo", &RunnerProbe::leaveTo)
             .Field("target", &RunnerProbe::target)
             .Field("legs", &RunnerProbe::legs)
             .Static("counter", &RunnerProbe::counter)
@@ -75,6 +85,10 @@ public:
 protected:
     void OnCreated() override { Instance = Self<RunnerProbe>(); }
     void OnFrame() override { ++frames; }
+    void OnEnabled() override { ++enables; }
+    void OnDisabled() override {
+        if (!leaveTo.empty()) engine().LoadScene(leaveTo);
+    }
 };
 
 int RunnerProbe::counter = 0;
@@ -83,8 +97,9 @@ std::shared_ptr<RunnerProbe> RunnerProbe::Instance;
 const char* kScene = R"({"objects": [
   {"name": "Root",
    "components": [{"type": "RunnerProbe", "target": "/Root/Child",
-                   "legs": [{"delays": [1, 2], "point": "/Root", "speed": 1.5},
-                            {"delays": [3], "point": "/Root/Child"}]}],
+                   "legs": [{"delays": [1, 2], "point": "/Root", "speed": 1.5,
+                             "stops": ["/Coins/A", "/Coins/B", "/Coins/Hidden", "/Root/Child/Grandchild", "/Menu/Play"]},
+                            {"delays": [3], "point": "/Root/Child", "stops": ["/Root", null]}]}],
    "children": [{"name": "Child", "position": [1, 2, 3], "children": [{"name": "Grandchild"}]}]},
   {"name": "Coins", "children": [
      {"name": "A", "tag": "Coin"},
@@ -99,7 +114,8 @@ const char* kScene = R"({"objects": [
      {"name": "Off", "active": false, "components": [{"type": "Button"}]},
      {"name": "Wrapper", "children": [
         {"name": "Inner", "components": [{"type": "Button", "onClick": [
-           {"object": "/Root", "component": "RunnerProbe", "operation": "Show", "args": [4, 5]}]}]}]}]}
+           {"object": "/Root", "component": "RunnerProbe", "operation": "Show", "args": [4, 5]}]}]}]}]},
+  {"name": "Horn", "components": [{"type": "SoundSource", "clip": "beep", "enabled": false}]}
 ]})";
 
 const char* kEmptyScene = R"({"objects": [{"name": "Nothing"}]})";
@@ -353,7 +369,9 @@ expect value RunnerProbe.target "/Root/Child"
             "error: t.scenario:5: RunnerProbe.legs: a whole list cannot be set; set its entries",
             "error: t.scenario:6: RunnerProbe.legs[0]: a whole record cannot be set; set its fields",
             "error: t.scenario:7: RunnerProbe.target: references are set in scene data, not by scripts",
-            "error: t.scenario:8: RunnerProbe has no field or static \"nothing\"",
+            "error: t.scenario:8: RunnerProbe has no field or static \"nothing\" (known: last, frames, "
+            "enables, "
+            "leaveTo, target, legs, counter, Instance)",
         },
         2, 6);
 }
@@ -415,12 +433,14 @@ expect log "announced from the script"
 call /Menu/Play:Button.Press
 expect value RunnerProbe.last "shown"
 )");
-    ExpectPrinted(outcome,
-                  {
-                      "error: t.scenario:6: RunnerProbe.Show has no form that takes 1 argument",
-                      "error: t.scenario:7: RunnerProbe has no operation \"Vanish\"",
-                  },
-                  4, 2);
+    ExpectPrinted(
+        outcome,
+        {
+            "error: t.scenario:6: RunnerProbe.Show has no form that takes 1 argument",
+            "error: t.scenario:7: RunnerProbe has no operation \"Vanish\" (known: Show, Break, Open, "
+            "Load, Announce)",
+        },
+        4, 2);
 }
 
 TEST(RunnerTest, AStaticOperationNeedsNoLiveInstanceButAnOperationDoes) {
@@ -573,18 +593,195 @@ print @RunnerProbe.target
 print RunnerProbe.legs[0].speed
 call RunnerProbe.Announce "x"
 print log
+store cash 250
+print profile
 )");
     const std::vector<std::string> expected = {
         "/Menu/Play: tag Untagged, active, live, at (0, 0, 0)",
-        "  Button: interactable true, onClick 1",
+        "  Button: interactable true",
+        "    onClick: 1 entry",
+        "      [0] object /Root, component \"RunnerProbe\", operation \"Show\", args ()",
         "  children: Label",
         "/Root/Child: tag Untagged, active, live, at (1, 2, 3)",
         "  children: Grandchild",
         "RunnerProbe.legs[0].speed = 1.5",
         "log, 1 line since the last log-clear:",
         "  announced x",
+        // Every property under its profile name, read from the store's own keys.
+        "profile:",
+        "  Level 1",
+        "  LevelUnlock 1",
+        "  ParkingLevelUnlock 1",
+        "  SchoolLevelUnlock 1",
+        "  HurdleLevelUnlock 1",
+        "  Cash 250",
+        "  RateUs 1",
+        "  Control 1",
+        "  Coins 0",
+        "  RemoveAds 0",
+        "  InappPrefs 0",
+        "  CurrentBus 0",
+        "  BoughtThingsIndex 0",
+        "  BusLocked 0",
+        "  UnlockAll 0",
+        "  Instruction 0",
     };
     EXPECT_EQ(outcome.Report(), expected);
+}
+
+TEST(RunnerTest, PrintLaysOutRecordsFieldByFieldAndListsEntryByEntry) {
+    const Outcome outcome = RunScript(R"(set RunnerProbe.counter 3
+print /Root:RunnerProbe
+print RunnerProbe.legs[1]
+print RunnerProbe.legs[1].stops
+print RunnerProbe.legs[0].delays
+print /Menu/Play:Button.onClick
+)");
+    const std::vector<std::string> expected = {
+        // A record's one-line fields share its line; a list too long for one line goes below.
+        "/Root:RunnerProbe: last \"\", frames 0, enables 1, leaveTo \"\", target /Root/Child",
+        "  legs: 2 entries",
+        "    [0] delays (1, 2), point /Root, speed 1.5",
+        "      stops: 5 entries",
+        "        [0] /Coins/A",
+        "        [1] /Coins/B",
+        "        [2] /Coins/Hidden",
+        "        [3] /Root/Child/Grandchild",
+        "        [4] /Menu/Play",
+        "    [1] delays (3), point /Root/Child, speed 0, stops (/Root, none)",
+        "  statics: counter 3, Instance /Root",
+        "RunnerProbe.legs[1]: delays (3), point /Root/Child, speed 0, stops (/Root, none)",
+        "RunnerProbe.legs[1].stops = (/Root, none)",
+        "RunnerProbe.legs[0].delays = (1, 2)",
+        "/Menu/Play:Button.onClick: 1 entry",
+        "  [0] object /Root, component \"RunnerProbe\", operation \"Show\", args ()",
+    };
+    EXPECT_EQ(outcome.Report(), expected);
+}
+
+TEST(RunnerTest, PrintOfAComponentMarksItDisabledAndShowsASoundsPlaysAndTheStaticsOfATypeNotLive) {
+    const Outcome outcome = RunScript(R"(set RunnerProbe.counter 3
+call /Horn:SoundSource.Play
+call /Horn:SoundSource.Play
+print /Horn
+print /Horn:SoundSource
+load Empty
+print RunnerProbe
+print Canvas
+)");
+    const std::vector<std::string> expected = {
+        "/Horn: tag Untagged, active, live, at (0, 0, 0)",
+        "  SoundSource (disabled): clip \"beep\" (plays 2)",
+        "/Horn:SoundSource (disabled): clip \"beep\" (plays 2)",
+        // The static still holds the component of the scene that is gone: it names no object.
+        "RunnerProbe: no live instance",
+        "  statics: counter 3, Instance none",
+        "Canvas: no live instance",
+    };
+    EXPECT_EQ(outcome.Report(), expected);
+}
+
+TEST(RunnerTest, ActivateAndEnableSwitchObjectsAndComponentsAndTheirHandlersRunAtOnce) {
+    const Outcome outcome = RunScript(R"(frames 1
+expect value RunnerProbe.enables 1
+activate /Root false
+expect active /Root false
+expect live /Root/Child false
+frames 2
+expect value /Root:RunnerProbe.frames 1
+activate /Root true
+expect value RunnerProbe.enables 2
+frames 1
+expect value RunnerProbe.frames 2
+enable /Root:RunnerProbe false
+expect enabled /Root:RunnerProbe false
+frames 3
+expect value RunnerProbe.frames 2
+enable RunnerProbe true
+expect value RunnerProbe.enables 3
+enable RunnerProbe true
+expect value RunnerProbe.enables 3
+activate /Coins/Hidden true
+expect count Coin 3
+activate #Coin[2] false
+expect count Coin 2
+)");
+    ExpectPrinted(outcome, {}, 12, 0);
+}
+
+TEST(RunnerTest, ASwitchWhoseHandlerLoadsAnotherSceneLeavesTheRunWhole) {
+    const Outcome outcome = RunScript(R"(set RunnerProbe.leaveTo "Empty"
+activate /Root false
+expect scene Empty
+load Probe
+set RunnerProbe.leaveTo "Empty"
+enable RunnerProbe false
+expect scene Empty
+)");
+    ExpectPrinted(outcome, {}, 2, 0);
+}
+
+TEST(RunnerTest, ActivateAndEnableRefuseWhatTheyCannotSwitch) {
+    const Outcome outcome = RunScript(R"(activate /Root maybe
+activate /Root
+enable /Root true
+enable /Root:Text false
+enable RunnerProbe:Shape true
+load Empty
+enable RunnerProbe false
+)");
+    ExpectPrinted(
+        outcome,
+        {
+            "error: t.scenario:2: expected true or false, got \"maybe\"",
+            "error: t.scenario:3: usage: activate PATH true|false",
+            "error: t.scenario:4: \"/Root\" names an object; name one of its components as PATH:Type",
+            "error: t.scenario:5: /Root has no Text component (it has RunnerProbe)",
+            "error: t.scenario:6: not an object path: \"RunnerProbe\" (paths start with /, @ or #)",
+            "error: t.scenario:8: no live RunnerProbe in the scene",
+        },
+        0, 6);
+}
+
+// A script line that names something unknown, and the error it prints.
+struct UnknownNameCase {
+    const char* line;
+    const char* error;
+};
+
+TEST(RunnerTest, AnUnknownNameIsAnsweredWithTheNearestKnownOneOrTheShortListOfThem) {
+    const std::vector<UnknownNameCase> cases = {
+        {"expect value RunnerProb.last \"\"",
+         "unknown component type \"RunnerProb\" (did you mean \"RunnerProbe\"?)"},
+        {"expect value Nobody.last \"\"", "unknown component type \"Nobody\""},
+        {"expect value RunnerProbe.lst \"\"",
+         "RunnerProbe has no field or static \"lst\" (did you mean \"last\"?)"},
+        {"expect value RunnerProbe.legs[0].sped 1",
+         "Leg has no field \"sped\" (in RunnerProbe.legs[0]) (did you mean \"speed\"?)"},
+        {"expect value RunnerProbe.legs[0].pace 1",
+         "Leg has no field \"pace\" (in RunnerProbe.legs[0]) (known: delays, point, speed, stops)"},
+        {"expect value RunnerProbe.Show 1",
+         "RunnerProbe has no field or static \"Show\": it is an operation, run with call"},
+        {"expect value /Horn:SoundSource.plays 0",
+         "SoundSource has no field or static \"plays\": it is an operation; a sound's play count is checked "
+         "with "
+         "expect plays PATH N"},
+        {"call RunnerProbe.Shw", "RunnerProbe has no operation \"Shw\" (did you mean \"Show\"?)"},
+        {"profile Cassh 1", "unknown profile property \"Cassh\" (did you mean \"Cash\"?)"},
+        {"expect text /Root/Chld \"\"",
+         "no object at \"/Root/Chld\": /Root has no child \"Chld\" (did you mean \"Child\"?)"},
+        {"expect text /Coins/Gold \"\"",
+         "no object at \"/Coins/Gold\": /Coins has no child \"Gold\" (known: A, B, Hidden)"},
+        {"expect text /Rot \"\"", "no object at \"/Rot\": no root object \"Rot\" (did you mean \"Root\"?)"},
+        {"expect text @RunnerProbe.target/Grandchld \"\"",
+         "/Root/Child has no child \"Grandchld\" (did you mean \"Grandchild\"?)"},
+        {"lod Probe", "unknown command \"lod\" (did you mean \"load\"?)"},
+        {"expect txt /Root \"\"", "unknown expectation \"txt\" (did you mean \"text\"?)"},
+    };
+    for (const UnknownNameCase& c : cases) {
+        const Outcome outcome = RunScript(c.line);
+        ExpectPrinted(outcome, {std::string("error: t.scenario:2: ") + c.error}, 0, 1);
+    }
 }
 
 TEST(RunnerTest, AFileThatCannotBeReadIsOneFailure) {

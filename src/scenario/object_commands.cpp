@@ -1,5 +1,7 @@
-// Checks on scene objects: their active and live state, their components' enabled flags, where
-// they are, and how many carry a tag.
+// Scene objects and their components: switching them on and off, and checks on their active and
+// live state, their components' enabled flags, where they are, and how many carry a tag.
+
+#include <memory>
 
 #include "platform/engine.h"
 #include "platform/value.h"
@@ -20,9 +22,30 @@ void ExpectFlag(ScenarioRun& run, const std::string& what, bool expected, bool a
     run.Expect(expected == actual, what + " " + BoolText(expected), BoolText(actual));
 }
 
+// The component that PATH:Type names, or a bare Type's first live instance.
+platform::Component& RequireComponent(platform::Engine& engine, const std::string& text) {
+    const Target target = ResolveTarget(engine, text);
+    if (!target.component) throw ScriptError("no live " + target.type->name() + " in the scene");
+    return *target.component;
+}
+
 }  // namespace
 
-void AddObjectExpectations(CommandTable&, CommandTable& expectations) {
+void AddObjectCommands(CommandTable& commands, CommandTable& expectations) {
+    commands.Add("activate", "activate PATH true|false", 2, 2, [](ScenarioRun& run, const Args& args) {
+        const bool active = args.Bool(1);
+        // A handler that runs on the change may end the object's scene; it stays whole until then.
+        const std::shared_ptr<platform::SceneObject> object =
+            ResolveObject(run.engine(), args.Text(0)).shared_from_this();
+        object->SetActive(active);
+    });
+    commands.Add("enable", "enable PATH:Type true|false", 2, 2, [](ScenarioRun& run, const Args& args) {
+        const bool enabled = args.Bool(1);
+        const std::shared_ptr<platform::Component> component =
+            RequireComponent(run.engine(), args.Text(0)).shared_from_this();
+        component->SetEnabled(enabled);
+    });
+
     expectations.Add("active", "expect active PATH true|false", 2, 2, [](ScenarioRun& run, const Args& args) {
         const platform::SceneObject& object = ResolveObject(run.engine(), args.Text(0));
         ExpectFlag(run, "active " + args.Text(0), args.Bool(1), object.activeSelf());
@@ -31,12 +54,12 @@ void AddObjectExpectations(CommandTable&, CommandTable& expectations) {
         const platform::SceneObject& object = ResolveObject(run.engine(), args.Text(0));
         ExpectFlag(run, "live " + args.Text(0), args.Bool(1), object.live());
     });
-    expectations.Add(
-        "enabled", "expect enabled PATH:Type true|false", 2, 2, [](ScenarioRun& run, const Args& args) {
-            const Target target = ResolveTarget(run.engine(), args.Text(0));
-            if (!target.component) throw ScriptError("no live " + target.type->name() + " in the scene");
-            ExpectFlag(run, "enabled " + args.Text(0), args.Bool(1), target.component->enabled());
-        });
+    expectations.Add("enabled", "expect enabled PATH:Type true|false", 2, 2,
+                     [](ScenarioRun& run, const Args& args) {
+                         const bool expected = args.Bool(1);
+                         ExpectFlag(run, "enabled " + args.Text(0), expected,
+                                    RequireComponent(run.engine(), args.Text(0)).enabled());
+                     });
     expectations.Add("position", "expect position PATH X Y Z [TOLERANCE]", 4, 5,
                      [](ScenarioRun& run, const Args& args) {
                          const platform::SceneObject& object = ResolveObject(run.engine(), args.Text(0));
