@@ -118,11 +118,13 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::Guard(const Component* component, const char* what, const std::function<void()>& fn) {
+    ++gameCodeDepth_;
     try {
         fn();
     } catch (const std::exception& e) {
         ReportFailure(component, what, e.what());
     }
+    --gameCodeDepth_;
 }
 
 void Engine::ReportFailure(const Component* component, const char* what, const std::string& message) {

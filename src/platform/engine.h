@@ -81,7 +81,7 @@ public:
 
     // --- Scenes ---
     // Load a scene by name as the only scene; objects kept across loads stay. Requested during a
-    // frame, it takes effect at the end of that frame.
+    // frame or by game code, it takes effect at the end of the (next) frame.
     Status LoadScene(const std::string& name);
     const std::string& activeSceneName() const { return sceneName_; }
     // Scene loads so far, so readers can tell one visit of a scene from the next.
@@ -217,6 +217,7 @@ private:
     double physicsAccumulator_ = 0;
     long long frame_ = 0;
     bool inFrame_ = false;
+    int gameCodeDepth_ = 0;  // handlers, routines, calls and bindings running now
     glm::vec2 pointer_{0.0f};
 };
 

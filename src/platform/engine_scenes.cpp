@@ -13,7 +13,9 @@ Status Engine::LoadScene(const std::string& name) {
         log_.Write(s.error());
         return s;
     }
-    if (inFrame_) {
+    // Game code never has its scene pulled from under it: a load it asks for, even between frames
+    // (a scripted call or press), waits for the end of the frame.
+    if (inFrame_ || gameCodeDepth_ > 0) {
         pendingLoad_ = name;
         loadRequested_ = true;
         return {};

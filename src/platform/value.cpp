@@ -17,7 +17,15 @@ std::string Value::ToText() const {
     if (IsBool()) return AsBool() ? "true" : "false";
     if (IsInt()) return std::to_string(std::get<long long>(v_));
     if (IsFloat()) return FormatNumber(std::get<double>(v_));
-    if (IsString()) return "\"" + AsString() + "\"";
+    if (IsString()) {
+        // Written so that it can be pasted back into a script.
+        std::string out = "\"";
+        for (char ch : AsString()) {
+            if (ch == '"' || ch == '\\') out += '\\';
+            out += ch;
+        }
+        return out + "\"";
+    }
     std::string out = "(";
     const auto& n = AsNumbers();
     for (std::size_t i = 0; i < n.size(); ++i) out += (i ? ", " : "") + FormatNumber(n[i]);

@@ -73,6 +73,7 @@ void ClickBinding::Describe(RecordBuilder<ClickBinding>& r) {
 
 std::string Button::Press() {
     if (!objectOrNull() || !objectOrNull()->live()) return "not live";
+    if (!enabled()) return "disabled";
     if (!interactable) return "not interactable";
     // A binding may load another scene at once, which lets go of this button and its list.
     const std::shared_ptr<Button> self = Self<Button>();

@@ -71,7 +71,7 @@ public:
     bool interactable = true;
     std::vector<ClickBinding> onClick;
 
-    // Press as the player would: only when live and interactable. Returns why not, or empty.
+    // Press as the player would: only when live, enabled and interactable. Returns why not, or empty.
     std::string Press();
 
     static void Describe(TypeBuilder<Button>& t);

@@ -95,6 +95,19 @@ TEST_F(ScenesTest, ALoadAskedForDuringAFrameTakesEffectAtItsEnd) {
     EXPECT_THAT(TakeExcept("physics"), ElementsAre("X.first", "X.frame", "X.late"));
 }
 
+TEST_F(ScenesTest, ALoadGameCodeAsksForBetweenFramesWaitsForTheEndOfTheNextFrame) {
+    // A scripted press or call runs game code between frames; its scene stays under it.
+    engine.Guard(&ProbeAt("/A"), "operation", [this] {
+        ASSERT_TRUE(engine.LoadScene("Second"));
+        ProbeAt("/A").Note(engine.activeSceneName());
+    });
+    EXPECT_THAT(Take(), ElementsAre("A.First"));
+    EXPECT_NE(engine.Find("/A"), nullptr);
+    engine.RunFrame();
+    EXPECT_EQ(engine.activeSceneName(), "Second");
+    EXPECT_EQ(engine.Find("/A"), nullptr);
+}
+
 TEST_F(ScenesTest, ASceneThatDoesNotLoadLeavesTheCurrentOne) {
     struct Case {
         const char* name;

@@ -98,7 +98,8 @@ TEST_F(HandOverTest, TheLevelCountIsTheLastLevelScreensButtonCount) {
 TEST_F(HandOverTest, WithoutTheScreensGameplayFallsBackAndSaysSoOncePerScene) {
     Load("Gameplay");
     const std::string bus_line = "No bus was chosen in the garage in this run: playing bus 0";
-    const std::string level_line = "No level-selection screen was shown in this run: using the scene's own 10 levels";
+    const std::string level_line =
+        "No level-selection screen was shown in this run: using the scene's own 10 levels";
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(HandOver::ChosenBus(), 0);
         EXPECT_EQ(HandOver::LevelCount(10), 10);

@@ -496,6 +496,7 @@ expect opened "https://example.org/privacy"
 expect opened-containing "privacy"
 call RunnerProbe.Open "https://example.org/more"
 call RunnerProbe.Load "Probe"
+frames 1
 expect opened-containing "example"
 call RunnerProbe.Open "https://example.org/again"
 load Probe
@@ -504,8 +505,8 @@ expect opened "https://example.org/again"
     ExpectPrinted(
         outcome,
         {
-            "FAIL t.scenario:7: expected an opened address containing \"example\", got nothing opened",
-            "FAIL t.scenario:10: expected opened \"https://example.org/again\", got nothing opened",
+            "FAIL t.scenario:8: expected an opened address containing \"example\", got nothing opened",
+            "FAIL t.scenario:11: expected opened \"https://example.org/again\", got nothing opened",
         },
         2, 2);
 }
@@ -710,15 +711,19 @@ expect count Coin 2
 }
 
 TEST(RunnerTest, ASwitchWhoseHandlerLoadsAnotherSceneLeavesTheRunWhole) {
+    // The load game code asks for lands at the end of the next frame, with the run intact.
     const Outcome outcome = RunScript(R"(set RunnerProbe.leaveTo "Empty"
 activate /Root false
+expect scene Probe
+frames 1
 expect scene Empty
 load Probe
 set RunnerProbe.leaveTo "Empty"
 enable RunnerProbe false
+frames 1
 expect scene Empty
 )");
-    ExpectPrinted(outcome, {}, 2, 0);
+    ExpectPrinted(outcome, {}, 3, 0);
 }
 
 TEST(RunnerTest, ActivateAndEnableRefuseWhatTheyCannotSwitch) {

@@ -6,6 +6,7 @@
 
 #include "app/game_types.h"
 #include "platform/engine.h"
+#include "platform/names.h"
 
 namespace {
 
@@ -83,6 +84,31 @@ TEST(GameLog, KeepsLinesAsWrittenAndCountsAcrossClears) {
     log.Write("asd11''3");
     EXPECT_EQ(log.Written(), 3u);
     EXPECT_EQ(log.LineAt(2), "asd11''3");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NearestName, SuggestsWhatWasProbablyMeant) {
+    const std::vector<std::string> known = {"Text", "SoundSource", "Button", "Play", "Cash", "A"};
+    const struct {
+        const char* name;
+        const char* nearest;
+    } cases[] = {
+        {"SoundSorce", "SoundSource"}, {"Txt", "Text"}, {"text", "Text"}, {"Plya", "Play"}, {"Csah", "Cash"},
+        {"Buton", "Button"},           {"Money", ""},   {"Z", ""},        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::NearestName(c.name, known), c.nearest);
+    }
+    EXPECT_EQ(platform::DidYouMean("Txt", known), " (did you mean \"Text\"?)");
+    EXPECT_EQ(platform::DidYouMean("Money", known), "");
+}
+
+TEST(ScriptValues, StringsPrintSoTheyCanBePastedBack) {
+    EXPECT_EQ(platform::Value(std::string("say \"hi\" \\ bye")).ToText(), R"("say \"hi\" \\ bye")");
 }
 
 }  // namespace

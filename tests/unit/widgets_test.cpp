@@ -171,6 +171,8 @@ TEST_F(WidgetsTest, APressThatCannotHappenDoesNothingAndSaysWhy) {
         {"not interactable",
          [](Engine& e) { e.Find("/Screen/Go")->Get<platform::Button>()->interactable = false; },
          "not interactable"},
+        {"button component disabled",
+         [](Engine& e) { e.Find("/Screen/Go")->Get<platform::Button>()->SetEnabled(false); }, "disabled"},
         {"inactive and not interactable",
          [](Engine& e) {
              e.Find("/Screen/Go")->SetActive(false);
