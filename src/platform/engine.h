@@ -7,6 +7,7 @@
 // handlers; routines and delayed calls; tweens; late per-frame handlers; end of frame (destroyed
 // objects leave, a requested scene load takes effect).
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
@@ -130,11 +131,17 @@ public:
         auto it = services_.find(typeid(S));
         return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
+    // Add a service, or replace the one of the same type in its place in the frame.
     template <typename S>
     S& AddService(std::unique_ptr<S> service) {
         S& s = *service;
-        serviceOrder_.push_back(service.get());
-        services_[typeid(S)] = std::move(service);
+        auto& slot = services_[typeid(S)];
+        if (slot)
+            std::replace(serviceOrder_.begin(), serviceOrder_.end(), slot.get(),
+                         static_cast<EngineService*>(&s));
+        else
+            serviceOrder_.push_back(&s);
+        slot = std::move(service);
         return s;
     }
 
@@ -172,6 +179,7 @@ private:
     void RefreshLive(SceneObject& object);
     void NotifyEnabledState(Component& component);
     void Settle(SceneObject& object, bool in_scene);
+    void RefuseIfLeaving(const SceneObject& target, const char* what) const;
     void CreateHandlers(SceneObject& root);
     void Remove(SceneObject& object);
     void RemoveTree(SceneObject& object);

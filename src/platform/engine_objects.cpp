@@ -122,7 +122,14 @@ std::shared_ptr<Component> Engine::NewDetachedComponent(SceneObject& object, con
     return c;
 }
 
+void Engine::RefuseIfLeaving(const SceneObject& target, const char* what) const {
+    // A tree that is leaving takes nothing new with it: what was added would outlive its object.
+    if (target.left_ || (!target.inScene_ && !target.prototype_))
+        throw GameError(std::string("cannot ") + what + " " + target.path() + ": it is leaving the scene");
+}
+
 SceneObject& Engine::CreateObject(const std::string& name, SceneObject* parent) {
+    if (parent) RefuseIfLeaving(*parent, "add a child to");
     auto object = NewDetachedObject(name);
     if (parent) {
         object->parent_ = parent;
@@ -138,6 +145,7 @@ SceneObject& Engine::CreateObject(const std::string& name, SceneObject* parent) 
 }
 
 Component& Engine::AddComponent(SceneObject& object, const ComponentType& type) {
+    RefuseIfLeaving(object, "add a component to");
     std::shared_ptr<Component> c = NewDetachedComponent(object, type);
     c->order_ = nextOrder_++;
     if (!object.prototype_) {
@@ -228,6 +236,8 @@ std::vector<std::shared_ptr<SceneObject>>& Engine::RootListOf(const SceneObject&
 
 void Engine::SetParent(SceneObject& object, SceneObject* parent) {
     if (object.parent_ == parent) return;
+    RefuseIfLeaving(object, "move");
+    if (parent) RefuseIfLeaving(*parent, "move an object under");
     for (SceneObject* p = parent; p; p = p->parent_)
         if (p == &object) throw GameError("cannot make " + object.path() + " a child of its own child");
     const glm::vec3 position = object.transform_.position();
@@ -416,6 +426,7 @@ std::shared_ptr<SceneObject> Engine::CopyDetached(const SceneObject& original) {
 }
 
 SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
+    if (parent) RefuseIfLeaving(*parent, "place a copy under");
     std::shared_ptr<SceneObject> root = CopyDetached(original);
     if (!parent) {
         // With no parent, the copy stands where the original stands in the world.

@@ -137,7 +137,8 @@ void Scheduler::RunDue() {
         std::shared_ptr<Component> owner = call.owner.lock();
         return !owner || HasLeft(*owner);
     });
-    // Calls that come due while these run (a zero delay) run in this frame too.
+    // Calls that come due while these run (a zero delay) run in this frame too, up to a point.
+    int ran = 0;
     for (std::size_t i = 0; i < calls_.size(); ++i) {
         if (now() - calls_[i].start + kTimeSlack < calls_[i].seconds) continue;
         DelayedCall call = std::move(calls_[i]);
@@ -145,6 +146,13 @@ void Scheduler::RunDue() {
         --i;
         std::shared_ptr<Component> owner = call.owner.lock();
         if (!owner || !owner->objectOrNull() || owner->objectOrNull()->hasLeft()) continue;
+        if (++ran > kMaxPassesPerFrame) {
+            engine_.ReportFailure(owner.get(), "delayed call",
+                                  "calls without delay came too often in one frame");
+            std::erase_if(calls_,
+                          [&](const DelayedCall& c) { return now() - c.start + kTimeSlack >= c.seconds; });
+            break;
+        }
         engine_.Guard(owner.get(), "delayed call", [&] {
             Status s = engine_.CallOperation(*owner, call.operation, {});
             if (!s) throw GameError(s.error());
