@@ -100,8 +100,8 @@ void Engine::LateFrameHandlers() {
     }
 }
 
-void Engine::EndOfFrame() {
-    // Objects destroyed by destruction handlers leave in the same end of frame.
+void Engine::RemoveDestroyed() {
+    // Objects destroyed by destruction handlers leave in the same pass.
     while (!destroyQueue_.empty()) {
         auto queue = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -109,6 +109,10 @@ void Engine::EndOfFrame() {
             if (!object->hasLeft()) Remove(*object);
     }
     ForgetLeftComponents();
+}
+
+void Engine::EndOfFrame() {
+    RemoveDestroyed();
     if (loadRequested_) {
         loadRequested_ = false;
         const std::string name = std::move(pendingLoad_);

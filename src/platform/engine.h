@@ -176,6 +176,7 @@ private:
     void FrameHandlers();
     void LateFrameHandlers();
     void EndOfFrame();
+    void RemoveDestroyed();
     void RefreshLive(SceneObject& object);
     void NotifyEnabledState(Component& component);
     void Settle(SceneObject& object, bool in_scene);

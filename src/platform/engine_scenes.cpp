@@ -31,14 +31,15 @@ Status Engine::LoadSceneNow(const std::string& name) {
     if (!built) return Status::Fail("Scene \"" + name + "\" could not be loaded: " + built.error());
 
     RemoveRoots(sceneRoots_);
-    // Destruction handlers may have queued more objects: those of the old scene are gone with it,
-    // kept ones still leave at the end of the frame.
-    std::erase_if(destroyQueue_, [](const std::shared_ptr<SceneObject>& o) { return o->hasLeft(); });
     ForgetLeftComponents();
 
     sceneName_ = name;
     ++sceneLoads_;
     AdoptIntoScene(built.value());
+    // A load ends its frame: what the old scene's destruction handlers or the new scene's creation
+    // handlers destroyed (a second manager removing itself) leaves now, before any first-frame
+    // handler runs.
+    RemoveDestroyed();
     for (EngineService* s : serviceOrder_) s->OnSceneLoaded();
     return {};
 }

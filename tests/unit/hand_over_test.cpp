@@ -83,7 +83,10 @@ TEST_F(HandOverTest, TheChosenBusIsReadAfterTheGarageSceneIsGone) {
 }
 
 TEST_F(HandOverTest, ASecondGarageInTheSameSceneRemovesItself) {
-    Load("SecondGarage");
+    // It is gone as soon as the scene has loaded, before any frame could run it.
+    ASSERT_TRUE(engine_->LoadScene("SecondGarage").ok());
+    EXPECT_EQ(engine_->Find("/Other"), nullptr);
+    engine_->RunFrame();
     EXPECT_EQ(PlayerSelection::Instance->CurrentBus, 2);
     EXPECT_NE(engine_->Find("/Garage"), nullptr);
     EXPECT_EQ(engine_->Find("/Other"), nullptr);
