@@ -43,7 +43,7 @@ void Engine::RunFrame() {
     FrameHandlers();
     scheduler_->RunDue();
     for (EngineService* s : serviceOrder_) s->Advance(dt);
-    LateFrameHandlers();
+    RunStartedHandlers("late per-frame handler", &Component::OnLateFrame);
     EndOfFrame();
     inFrame_ = false;
 }
@@ -53,7 +53,7 @@ void Engine::RunFrames(long long count) {
 }
 
 void Engine::RunFor(double seconds) {
-    const double until = time_ + seconds - 1e-9;
+    const double until = time_ + seconds - kTimeSlack;
     // A frozen clock never gets there; one frame still runs so handlers see the request.
     if (deltaTime() <= 0) {
         RunFrame();
@@ -62,15 +62,19 @@ void Engine::RunFor(double seconds) {
     while (time_ < until) RunFrame();
 }
 
+void Engine::RunStartedHandlers(const char* what, void (Component::*handler)()) {
+    // Components added during the pass have not had their first frame; the pass leaves them out.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].get();
+        if (c->firstFrameDone_ && c->liveAndEnabled()) Guard(c, what, [c, handler] { (c->*handler)(); });
+    }
+}
+
 void Engine::PhysicsSteps() {
-    while (physicsAccumulator_ + 1e-9 >= kPhysicsStep) {
+    while (physicsAccumulator_ + kTimeSlack >= kPhysicsStep) {
         physicsAccumulator_ -= kPhysicsStep;
-        const std::size_t count = components_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components_[i].get();
-            if (c->firstFrameDone_ && c->liveAndEnabled())
-                Guard(c, "physics-step handler", [c] { c->OnPhysicsStep(); });
-        }
+        RunStartedHandlers("physics-step handler", &Component::OnPhysicsStep);
         for (EngineService* s : serviceOrder_) s->Simulate(kPhysicsStep);
     }
 }
@@ -84,20 +88,7 @@ void Engine::FrameHandlers() {
             Guard(c, "first-frame handler", [c] { c->OnFirstFrame(); });
         }
     }
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
-        if (c->firstFrameDone_ && c->liveAndEnabled()) Guard(c, "per-frame handler", [c] { c->OnFrame(); });
-    }
-}
-
-void Engine::LateFrameHandlers() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
-        if (c->firstFrameDone_ && c->liveAndEnabled())
-            Guard(c, "late per-frame handler", [c] { c->OnLateFrame(); });
-    }
+    RunStartedHandlers("per-frame handler", &Component::OnFrame);
 }
 
 void Engine::RemoveDestroyed() {

@@ -59,6 +59,8 @@ struct EngineSettings {
 class Engine {
 public:
     static constexpr double kPhysicsStep = 1.0 / 50.0;
+    // Game time is summed frame by frame; a wait of 0.1 s must still end after exactly six 60 fps frames.
+    static constexpr double kTimeSlack = 1e-9;
 
     explicit Engine(EngineSettings settings = {});
     ~Engine();
@@ -110,6 +112,10 @@ public:
     template <typename T>
     std::shared_ptr<T> FindComponentShared(bool include_not_live = false) const;
     Component* FindComponent(const ComponentType& type, bool include_not_live = false) const;
+    // In a loaded scene, and live unless not-live ones are wanted too.
+    static bool Findable(const Component& c, bool include_not_live) {
+        return !HasLeft(c) && (include_not_live || c.objectOrNull()->live());
+    }
     // Attach a new component; its creation handler runs at once.
     Component& AddComponent(SceneObject& object, const ComponentType& type);
     std::size_t objectCount() const { return objectCount_; }
@@ -174,7 +180,8 @@ public:
 private:
     void PhysicsSteps();
     void FrameHandlers();
-    void LateFrameHandlers();
+    // One handler of every component that has had its first frame and is live and enabled.
+    void RunStartedHandlers(const char* what, void (Component::*handler)());
     void EndOfFrame();
     void RemoveDestroyed();
     void RefreshLive(SceneObject& object);
@@ -232,21 +239,14 @@ private:
 
 template <typename T>
 T* Engine::FindComponent(bool include_not_live) const {
-    for (const auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()))
-            if (c->objectOrNull() && !c->objectOrNull()->hasLeft() &&
-                (include_not_live || c->objectOrNull()->live()))
-                return t;
-    return nullptr;
+    return FindComponentShared<T>(include_not_live).get();
 }
 
 template <typename T>
 std::shared_ptr<T> Engine::FindComponentShared(bool include_not_live) const {
     for (const auto& c : components_)
         if (auto t = std::dynamic_pointer_cast<T>(c))
-            if (c->objectOrNull() && !c->objectOrNull()->hasLeft() &&
-                (include_not_live || c->objectOrNull()->live()))
-                return t;
+            if (Findable(*c, include_not_live)) return t;
     return nullptr;
 }
 

@@ -353,10 +353,8 @@ std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
 }
 
 Component* Engine::FindComponent(const ComponentType& type, bool include_not_live) const {
-    for (const auto& c : components_) {
-        const SceneObject* o = c->objectOrNull();
-        if (type.Is(*c) && o && !o->hasLeft() && (include_not_live || o->live())) return c.get();
-    }
+    for (const auto& c : components_)
+        if (type.Is(*c) && Findable(*c, include_not_live)) return c.get();
     return nullptr;
 }
 

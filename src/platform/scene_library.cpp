@@ -135,35 +135,26 @@ Status SceneLibrary::AddTemplate(const std::string& name, const std::string& jso
     return {};
 }
 
-Result<SceneLibrary::Source> SceneLibrary::ReadScene(const std::string& name) const {
-    if (auto it = extraScenes_.find(name); it != extraScenes_.end()) return it->second;
-    // Only names found in the scene folder are read, so a name can never reach outside it.
-    const auto names = NamesIn(assets_ / "scenes");
+Result<SceneLibrary::Source> SceneLibrary::ReadSource(const std::map<std::string, Source>& added,
+                                                      const std::string& folder, const std::string& name,
+                                                      const std::string& missing) const {
+    if (auto it = added.find(name); it != added.end()) return it->second;
+    // Only names found in the folder are read, so a name can never reach outside it.
+    const auto names = NamesIn(assets_ / folder);
     if (!std::binary_search(names.begin(), names.end(), name))
-        return Result<Source>::Fail("there is no scene named \"" + name + "\"");
-    const fs::path path = assets_ / "scenes" / (name + ".json");
+        return Result<Source>::Fail(missing + " \"" + name + "\"");
+    const fs::path path = assets_ / folder / (name + ".json");
+    // Scenes are named by file name alone in error lines; templates by their folder too.
+    const std::string shown = (folder == "scenes" ? "" : folder + "/") + path.filename().string();
     Result<std::string> text = ReadFile(path);
     if (!text) return Result<Source>::Fail(text.error());
-    Result<nlohmann::json> j = ParseJson(text.value(), path.filename().string());
+    Result<nlohmann::json> j = ParseJson(text.value(), shown);
     if (!j) return Result<Source>::Fail(j.error());
-    return Source{path.filename().string(), std::move(j.value())};
-}
-
-Result<SceneLibrary::Source> SceneLibrary::ReadTemplate(const std::string& name) const {
-    if (auto it = extraTemplates_.find(name); it != extraTemplates_.end()) return it->second;
-    const auto names = NamesIn(assets_ / "templates");
-    if (!std::binary_search(names.begin(), names.end(), name))
-        return Result<Source>::Fail("no template named \"" + name + "\"");
-    const fs::path path = assets_ / "templates" / (name + ".json");
-    Result<std::string> text = ReadFile(path);
-    if (!text) return Result<Source>::Fail(text.error());
-    Result<nlohmann::json> j = ParseJson(text.value(), "templates/" + path.filename().string());
-    if (!j) return Result<Source>::Fail(j.error());
-    return Source{"templates/" + path.filename().string(), std::move(j.value())};
+    return Source{shown, std::move(j.value())};
 }
 
 Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::Build(const std::string& name) {
-    Result<Source> source = ReadScene(name);
+    Result<Source> source = ReadSource(extraScenes_, "scenes", name, "there is no scene named");
     if (!source) return Result<std::vector<std::shared_ptr<SceneObject>>>::Fail(source.error());
     return BuildObjects(source.value());
 }
@@ -172,7 +163,7 @@ Result<TemplateRef> SceneLibrary::Template(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), name) != loadingTemplates_.end())
         return Result<TemplateRef>::Fail("template \"" + name + "\" contains itself");
-    Result<Source> source = ReadTemplate(name);
+    Result<Source> source = ReadSource(extraTemplates_, "templates", name, "no template named");
     if (!source) return Result<TemplateRef>::Fail(source.error());
     loadingTemplates_.push_back(name);
     auto built = BuildObjects(source.value());

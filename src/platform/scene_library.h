@@ -42,8 +42,9 @@ private:
         std::string file;  // for error lines
         nlohmann::json data;
     };
-    Result<Source> ReadScene(const std::string& name) const;
-    Result<Source> ReadTemplate(const std::string& name) const;
+    // A scene or template by name: one added from text, or a file of the folder.
+    Result<Source> ReadSource(const std::map<std::string, Source>& added, const std::string& folder,
+                              const std::string& name, const std::string& missing) const;
     Result<std::vector<std::shared_ptr<SceneObject>>> BuildObjects(const Source& source);
 
     Engine& engine_;

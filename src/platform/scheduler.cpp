@@ -7,8 +7,6 @@
 namespace platform {
 
 namespace {
-// Game time is summed frame by frame; a wait of 0.1 s must end after exactly six 60 fps frames.
-constexpr double kTimeSlack = 1e-9;
 // A routine that waits zero seconds forever would hold the frame; past this many resumes in one
 // frame it is ended.
 constexpr int kMaxPassesPerFrame = 1000;
@@ -48,9 +46,17 @@ bool Scheduler::StillLive(const Component& owner, std::uint64_t epoch) const {
     return o && o->live() && o->liveEpoch() == epoch;
 }
 
+bool Scheduler::WaitIsOver(double start, double seconds) const {
+    return now() - start + Engine::kTimeSlack >= seconds;
+}
+
 bool Scheduler::IsDue(const Routine::promise_type& p) const {
     if (p.waitFrame >= 0) return frame() > p.waitFrame;
-    return now() - p.waitStart + kTimeSlack >= p.waitSeconds;
+    return WaitIsOver(p.waitStart, p.waitSeconds);
+}
+
+bool Scheduler::IsDue(const DelayedCall& call) const {
+    return WaitIsOver(call.start, call.seconds);
 }
 
 void Scheduler::Finish(Routine::Handle handle, const Component& owner) {
@@ -140,17 +146,16 @@ void Scheduler::RunDue() {
     // Calls that come due while these run (a zero delay) run in this frame too, up to a point.
     int ran = 0;
     for (std::size_t i = 0; i < calls_.size(); ++i) {
-        if (now() - calls_[i].start + kTimeSlack < calls_[i].seconds) continue;
+        if (!IsDue(calls_[i])) continue;
         DelayedCall call = std::move(calls_[i]);
         calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(i));
         --i;
         std::shared_ptr<Component> owner = call.owner.lock();
-        if (!owner || !owner->objectOrNull() || owner->objectOrNull()->hasLeft()) continue;
+        if (!owner || HasLeft(*owner)) continue;
         if (++ran > kMaxPassesPerFrame) {
             engine_.ReportFailure(owner.get(), "delayed call",
                                   "calls without delay came too often in one frame");
-            std::erase_if(calls_,
-                          [&](const DelayedCall& c) { return now() - c.start + kTimeSlack >= c.seconds; });
+            std::erase_if(calls_, [this](const DelayedCall& c) { return IsDue(c); });
             break;
         }
         engine_.Guard(owner.get(), "delayed call", [&] {

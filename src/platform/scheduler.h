@@ -46,7 +46,9 @@ private:
     };
 
     bool StillLive(const Component& owner, std::uint64_t epoch) const;
+    bool WaitIsOver(double start, double seconds) const;
     bool IsDue(const Routine::promise_type& p) const;
+    bool IsDue(const DelayedCall& call) const;
     // A routine has run to its end: free it and report what it threw.
     void Finish(Routine::Handle handle, const Component& owner);
     bool ResumeDueRoutines();
