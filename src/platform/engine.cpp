@@ -2,6 +2,7 @@
 
 #include "platform/scene_library.h"
 #include "platform/scheduler.h"
+#include "platform/standard_services.h"
 
 namespace platform {
 
@@ -20,6 +21,7 @@ Engine::Engine(EngineSettings settings)
     // A new run: statics of the game start from their program-start values.
     Types().ResetAllStatics();
     installed_.emplace(Services{this, store_, &log_});
+    InstallStandardServices(*this);
 }
 
 Engine::~Engine() {
