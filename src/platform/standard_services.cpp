@@ -1,12 +1,15 @@
 #include "platform/standard_services.h"
 
+#include "platform/ad_service.h"
 #include "platform/engine.h"
+#include "platform/minimap.h"
 
 namespace platform {
 
 void InstallStandardServices(Engine& engine) {
     // One line per service, in frame order.
-    (void)engine;
+    engine.AddService(std::make_unique<AdService>(engine));
+    engine.AddService(std::make_unique<Minimap>(engine));
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/widgets.h"
 
+#include "platform/ad_objects.h"
 #include "platform/engine.h"
 #include "platform/error.h"
+#include "platform/minimap.h"
 
 namespace platform {
 
@@ -71,21 +73,25 @@ void ClickBinding::Describe(RecordBuilder<ClickBinding>& r) {
         .Field("args", &ClickBinding::args);
 }
 
-std::string Button::Press() {
-    if (!objectOrNull() || !objectOrNull()->live()) return "not live";
-    if (!enabled()) return "disabled";
-    if (!interactable) return "not interactable";
-    // A binding may load another scene at once, which lets go of this button and its list.
-    const std::shared_ptr<Button> self = Self<Button>();
-    const std::vector<ClickBinding> bindings = onClick;
-    Engine& e = engine();
+void CallBindings(Component& caller, std::vector<ClickBinding> bindings, const char* what) {
+    // A binding may load another scene at once, which lets go of the caller and of its list (the
+    // list is a copy for that reason).
+    const std::shared_ptr<Component> held = caller.shared_from_this();
+    Engine& e = caller.engine();
     for (const ClickBinding& b : bindings) {
-        const std::string what = "click binding " + b.component + "." + b.operation;
-        e.Guard(this, what.c_str(), [&] {
+        const std::string call = std::string(what) + " " + b.component + "." + b.operation;
+        e.Guard(&caller, call.c_str(), [&] {
             Component& target = ComponentByTypeName(b.object.Require(), b.component);
             if (Status s = e.CallOperation(target, b.operation, b.args); !s) throw GameError(s.error());
         });
     }
+}
+
+std::string Button::Press() {
+    if (!objectOrNull() || !objectOrNull()->live()) return "not live";
+    if (!enabled()) return "disabled";
+    if (!interactable) return "not interactable";
+    CallBindings(*this, onClick, "click binding");
     return {};
 }
 
@@ -182,6 +188,8 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Add<Material>("Material");
     registry.Add<Shape>("Shape");
     registry.Add<Collider>("Collider");
+    RegisterAdTypes(registry);
+    RegisterMinimapTypes(registry);
 }
 
 }  // namespace platform

@@ -65,6 +65,10 @@ struct ClickBinding {
     static void Describe(RecordBuilder<ClickBinding>& r);
 };
 
+// Make each call of bindings in order, each guarded as a handler of caller named what ("click
+// binding"): a failing call is one log line and the others still run.
+void CallBindings(Component& caller, std::vector<ClickBinding> bindings, const char* what);
+
 // A control the player presses; a press calls its bindings in order.
 class Button : public Component {
 public:
