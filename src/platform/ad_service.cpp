@@ -114,9 +114,7 @@ void AdService::Complete(MediationManager& manager) {
     manager.initialised_ = true;
     if (!manager.listener_) return;
     BeforeDelivery();
-    // A copy: the listener may let go of its manager.
-    const MediationManager::Listener listener = manager.listener_;
-    engine_.Guard(nullptr, "ad initialisation listener", [&] { listener(true, ""); });
+    engine_.Guard(nullptr, "ad initialisation listener", [&] { manager.listener_(true, ""); });
 }
 
 MediationManager::AdView* AdService::ViewFor(AdSize size) {
@@ -161,21 +159,20 @@ bool AdService::EarnReward() {
         if (it->kind != FullScreenAd::Kind::Rewarded) continue;
         const ComponentRef<RewardedAdObject> source = it->source;
         showing_.erase(std::next(it).base());
-        Reward(source);
-        return static_cast<bool>(source);
+        if (Reward(source)) return true;
+        break;
     }
-    ComponentRef<RewardedAdObject> target = lastRewarded_;
-    if (!target) target = ComponentRef<RewardedAdObject>(engine_.FindComponentShared<RewardedAdObject>(true));
-    Reward(target);
-    return static_cast<bool>(target);
+    if (Reward(lastRewarded_)) return true;
+    return Reward(ComponentRef<RewardedAdObject>(engine_.FindComponentShared<RewardedAdObject>(true)));
 }
 
-void AdService::Reward(const ComponentRef<RewardedAdObject>& ad) {
-    // Hold it: a binding may load another scene.
+bool AdService::Reward(const ComponentRef<RewardedAdObject>& ad) {
+    // Held: a binding may let go of the ad object's scene.
     const std::shared_ptr<RewardedAdObject> held = ad.lock();
-    if (!held) return;
+    if (!held) return false;
     BeforeDelivery();
     held->EarnReward();
+    return true;
 }
 
 void AdService::BeforeDelivery() {

@@ -175,8 +175,10 @@ private:
     friend class MediationManager::AdView;
 
     void Record(AdEvent event);
+    // Callers hold the manager, so that a listener letting go of it does not end it mid-call.
     void Complete(MediationManager& manager);
-    void Reward(const ComponentRef<RewardedAdObject>& ad);
+    // Tell ad that its reward was earned; whether it was still there to be told.
+    bool Reward(const ComponentRef<RewardedAdObject>& ad);
     // Before a callback: the one log line when main-thread delivery is off.
     void BeforeDelivery();
     void EndFullScreenAds();

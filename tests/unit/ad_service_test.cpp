@@ -176,6 +176,21 @@ TEST_F(AdServiceTest, AFailingListenerIsOneLogLine) {
     EXPECT_EQ(Errors().size(), 1u);
 }
 
+TEST_F(AdServiceTest, AListenerMayLetGoOfItsOwnManager) {
+    std::shared_ptr<MediationManager> held;
+    int calls = 0;
+    held = ads().BuildMediationManager([&](bool, std::string error) {
+        held.reset();
+        ++calls;
+        EXPECT_EQ(error, "");
+    });
+    held->Initialise();
+    engine.RunFor(0.5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(held, nullptr);
+    EXPECT_FALSE(ads().CompleteInitialisations());
+}
+
 TEST_F(AdServiceTest, AManagerThatOutlivesItsEngineHandsOutNoViews) {
     std::shared_ptr<MediationManager> kept;
     {
