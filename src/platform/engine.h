@@ -43,6 +43,8 @@ public:
     virtual void Advance(double seconds) { (void)seconds; }
     // An object is leaving the scene (destroyed, or its scene unloaded).
     virtual void OnObjectLeaving(SceneObject& object) { (void)object; }
+    // A new scene is about to be built: the old one is gone, no creation handler has run yet.
+    virtual void OnSceneLoading() {}
     // A new scene has been loaded.
     virtual void OnSceneLoaded() {}
 };

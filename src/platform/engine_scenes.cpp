@@ -35,6 +35,7 @@ Status Engine::LoadSceneNow(const std::string& name) {
 
     sceneName_ = name;
     ++sceneLoads_;
+    for (EngineService* s : serviceOrder_) s->OnSceneLoading();
     AdoptIntoScene(built.value());
     // A load ends its frame: what the old scene's destruction handlers or the new scene's creation
     // handlers destroyed (a second manager removing itself) leaves now, before any first-frame

@@ -13,11 +13,11 @@ namespace scenario {
 namespace {
 
 // Addresses are checked per visit of a scene: the record starts afresh with every load, whether
-// the script or the game asked for it.
+// the script or the game asked for it, before the new scene's creation handlers can open any.
 class ForgetOpenedOnLoad : public platform::EngineService {
 public:
     explicit ForgetOpenedOnLoad(platform::RecordingOpener& opener) : opener_(opener) {}
-    void OnSceneLoaded() override { opener_.opened.clear(); }
+    void OnSceneLoading() override { opener_.opened.clear(); }
 
 private:
     platform::RecordingOpener& opener_;
