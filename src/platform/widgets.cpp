@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/error.h"
+#include "platform/timeline_player.h"
 
 namespace platform {
 
@@ -182,6 +183,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Add<Material>("Material");
     registry.Add<Shape>("Shape");
     registry.Add<Collider>("Collider");
+    RegisterTimelineTypes(registry);
 }
 
 }  // namespace platform
