@@ -78,13 +78,11 @@ Result<std::shared_ptr<TimelinePlayer::Run>> TimelinePlayer::Prepare() const {
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const TimelineTrack& data = tracks[i];
         const std::string where = Indexed("tracks", i);
-        Run::TrackRun track{"timeline track " + data.type,
-                            data.object,
-                            data.clips,
-                            TrackTypes().Create(data.type),
-                            {},
-                            {},
-                            {}};
+        Run::TrackRun track;
+        track.what = "timeline track " + data.type;
+        track.object = data.object;
+        track.clips = data.clips;
+        track.track = TrackTypes().Create(data.type);
         if (!track.track)
             return Prepared::Fail(where + ".type: unknown track type \"" + data.type + "\"" +
                                   DidYouMean(data.type, TrackTypes().Names()));
