@@ -1,9 +1,11 @@
 #include "platform/widgets.h"
 
 #include "platform/ad_objects.h"
+#include "platform/binding_call.h"
 #include "platform/engine.h"
 #include "platform/error.h"
 #include "platform/minimap.h"
+#include "platform/timeline_player.h"
 
 namespace platform {
 
@@ -30,14 +32,6 @@ public:
         return {};
     }
 };
-
-// The first component on object of the registered type named type_name, or a GameError.
-Component& ComponentByTypeName(const SceneObject& object, const std::string& type_name) {
-    const ComponentType* type = Types().Find(type_name);
-    if (!type) throw GameError("there is no component type \"" + type_name + "\"");
-    if (Component* c = object.GetOfType(*type)) return *c;
-    throw GameError("no " + type_name + " component on " + object.path());
-}
 
 }  // namespace
 
@@ -80,10 +74,7 @@ void CallBindings(Component& caller, std::vector<ClickBinding> bindings, const c
     Engine& e = caller.engine();
     for (const ClickBinding& b : bindings) {
         const std::string call = std::string(what) + " " + b.component + "." + b.operation;
-        e.Guard(&caller, call.c_str(), [&] {
-            Component& target = ComponentByTypeName(b.object.Require(), b.component);
-            if (Status s = e.CallOperation(target, b.operation, b.args); !s) throw GameError(s.error());
-        });
+        e.Guard(&caller, call.c_str(), [&] { CallBinding(e, b); });
     }
 }
 
@@ -190,6 +181,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Add<Collider>("Collider");
     RegisterAdTypes(registry);
     RegisterMinimapTypes(registry);
+    RegisterTimelineTypes(registry);
 }
 
 }  // namespace platform

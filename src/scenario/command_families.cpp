@@ -15,6 +15,7 @@ void AddLogCommands(CommandTable& commands, CommandTable& expectations);
 void AddPrintCommand(CommandTable& commands, CommandTable& expectations);
 void AddAdsCommands(CommandTable& commands, CommandTable& expectations);
 void AddMinimapCommands(CommandTable& commands, CommandTable& expectations);
+void AddTimelineCommands(CommandTable& commands, CommandTable& expectations);
 
 namespace {
 
@@ -23,9 +24,9 @@ struct Tables {
     CommandTable expectations{"expectation"};
 
     Tables() {
-        for (auto add :
-             {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands, AddObjectCommands,
-              AddProfileCommands, AddLogCommands, AddPrintCommand, AddAdsCommands, AddMinimapCommands})
+        for (auto add : {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands,
+                         AddObjectCommands, AddProfileCommands, AddLogCommands, AddPrintCommand,
+                         AddTimelineCommands, AddAdsCommands, AddMinimapCommands})
             add(commands, expectations);
         commands.Add("expect", "expect WHAT ...", 1, CommandTable::kAnyCount,
                      [this](ScenarioRun& run, const Args& args) { expectations.Run(run, args); });

@@ -1,0 +1,45 @@
+#include "platform/binding_call.h"
+
+#include "platform/engine.h"
+#include "platform/names.h"
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string> OperationNames(const ComponentType& type) {
+    std::vector<std::string> names;
+    for (const OperationInfo& op : type.operations()) names.push_back(op.name);
+    return names;
+}
+
+}  // namespace
+
+void CallBinding(Engine& engine, const ClickBinding& binding) {
+    const SceneObject& object = binding.object.Require();
+    const ComponentType* type = Types().Find(binding.component);
+    if (!type) throw GameError("there is no component type \"" + binding.component + "\"");
+    Component* target = object.GetOfType(*type);
+    if (!target) throw GameError("no " + binding.component + " component on " + object.path());
+    if (Status s = engine.CallOperation(*target, binding.operation, binding.args); !s)
+        throw GameError(s.error());
+}
+
+std::string BindingProblem(const ClickBinding& binding) {
+    const SceneObject* object = binding.object.get();
+    if (!object) return "object: names no scene object";
+    const ComponentType* type = Types().Find(binding.component);
+    if (!type)
+        return "component: there is no component type \"" + binding.component + "\"" +
+               DidYouMean(binding.component, Types().Names());
+    if (!object->GetOfType(*type))
+        return "component: no " + binding.component + " component on " + object->path();
+    if (type->FindOperation(binding.operation, binding.args.size())) return {};
+    if (type->HasOperationNamed(binding.operation))
+        return "args: " + binding.component + "." + binding.operation + " takes no " +
+               std::to_string(binding.args.size()) + (binding.args.size() == 1 ? " argument" : " arguments");
+    return "operation: " + binding.component + " has no operation \"" + binding.operation + "\"" +
+           DidYouMean(binding.operation, OperationNames(*type));
+}
+
+}  // namespace platform
