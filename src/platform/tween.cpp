@@ -49,7 +49,21 @@ TweenHandle RotateLocal(SceneObject& object, glm::vec3 euler_degrees, double sec
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> fn) const {
     if (tweens_)
-        if (Tweens::Tween* t = tweens_->Find(slot_, generation_)) t->onComplete = std::move(fn);
+        if (Tweens::Ticket* t = tweens_->Find(slot_, generation_)) {
+            t->onComplete = std::move(fn);
+            t->owner.reset();
+            t->owned = false;
+        }
+    return *this;
+}
+
+TweenHandle TweenHandle::OnComplete(const Component& owner, std::function<void()> fn) const {
+    if (tweens_)
+        if (Tweens::Ticket* t = tweens_->Find(slot_, generation_)) {
+            t->onComplete = std::move(fn);
+            t->owner = owner.weak_from_this();
+            t->owned = true;
+        }
     return *this;
 }
 
@@ -65,56 +79,51 @@ Tweens& Tweens::Of(Engine& engine) {
 TweenHandle Tweens::StartMove(SceneObject& object, Coordinates coordinates, glm::vec3 to,
                               std::optional<Axis> only, double seconds) {
     const bool local = coordinates == Coordinates::Local;
-    const std::uint32_t slot = Begin(object, local ? Channel::LocalPosition : Channel::Position, seconds);
-    Tween& t = slots_[slot];
-    t.fromPosition = local ? object.transform().localPosition() : object.transform().position();
-    t.toPosition = to;
+    Tween& t = Begin(object, local ? Channel::LocalPosition : Channel::Position, seconds);
+    t.position.from = local ? object.transform().localPosition() : object.transform().position();
+    t.position.to = to;
     t.axis = only ? static_cast<std::int8_t>(*only) : kAllAxes;
-    return HandleOf(slot);
+    return HandleOf(t);
 }
 
 TweenHandle Tweens::StartTurn(SceneObject& object, Coordinates coordinates, glm::quat to, double seconds) {
     const bool local = coordinates == Coordinates::Local;
-    const std::uint32_t slot = Begin(object, local ? Channel::LocalRotation : Channel::Rotation, seconds);
-    Tween& t = slots_[slot];
-    t.fromRotation = local ? object.transform().localRotation() : object.transform().rotation();
-    t.toRotation = to;
-    return HandleOf(slot);
+    Tween& t = Begin(object, local ? Channel::LocalRotation : Channel::Rotation, seconds);
+    t.rotation.from = local ? object.transform().localRotation() : object.transform().rotation();
+    t.rotation.to = to;
+    return HandleOf(t);
 }
 
-std::uint32_t Tweens::Begin(SceneObject& object, Channel channel, double seconds) {
+Tweens::Tween& Tweens::Begin(SceneObject& object, Channel channel, double seconds) {
     if (object.hasLeft()) throw GameError("cannot tween " + object.path() + ": it has left the scene");
-    std::uint32_t slot;
-    if (free_.empty()) {
-        slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
+    std::uint32_t ticket;
+    if (freeTickets_.empty()) {
+        ticket = static_cast<std::uint32_t>(tickets_.size());
+        tickets_.emplace_back();
     } else {
-        slot = free_.back();
-        free_.pop_back();
+        ticket = freeTickets_.back();
+        freeTickets_.pop_back();
     }
-    Tween& t = slots_[slot];
+    tickets_[ticket].index = static_cast<std::uint32_t>(tweens_.size());
+    Tween& t = tweens_.emplace_back();
     t.object = &object;
     t.alive = object.weak_from_this();
     t.startTime = engine_.time();
     t.seconds = seconds > 0 ? seconds : 0;  // also catches NaN
+    t.ticket = ticket;
     t.channel = channel;
-    t.axis = kAllAxes;
-    t.running = true;
-    order_.push_back(slot);
-    return slot;
+    return t;
 }
 
-Tweens::Tween* Tweens::Find(std::uint32_t slot, std::uint32_t generation) {
-    if (slot >= slots_.size()) return nullptr;
-    Tween& t = slots_[slot];
-    return t.generation == generation && t.running && ObjectStays(t) ? &t : nullptr;
+Tweens::Ticket* Tweens::Find(std::uint32_t ticket, std::uint32_t generation) {
+    if (ticket >= tickets_.size()) return nullptr;
+    Ticket& k = tickets_[ticket];
+    if (k.generation != generation || k.index == kEnded) return nullptr;
+    return ObjectStays(tweens_[k.index]) ? &k : nullptr;
 }
 
 std::size_t Tweens::running() const {
-    return static_cast<std::size_t>(std::count_if(order_.begin(), order_.end(), [this](std::uint32_t slot) {
-        const Tween& t = slots_[slot];
-        return t.running && ObjectStays(t);
-    }));
+    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), ObjectStays));
 }
 
 void Tweens::Advance(double) {
@@ -122,27 +131,38 @@ void Tweens::Advance(double) {
     // length started together end in the same frame.
     const double now = engine_.time();
     // Tweens started by completion callbacks take their first step in the next frame.
-    const std::size_t due = order_.size();
+    const std::size_t due = tweens_.size();
     std::size_t kept = 0;
     for (std::size_t i = 0; i < due; ++i) {
-        const std::uint32_t slot = order_[i];
-        if (Step(slot, now))
-            order_[kept++] = slot;
-        else
-            Release(slot);
+        if (!Step(i, now)) continue;
+        if (kept != i) {
+            tweens_[kept] = std::move(tweens_[i]);
+            tickets_[tweens_[kept].ticket].index = static_cast<std::uint32_t>(kept);
+        }
+        ++kept;
     }
-    order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(kept),
-                 order_.begin() + static_cast<std::ptrdiff_t>(due));
+    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(kept),
+                  tweens_.begin() + static_cast<std::ptrdiff_t>(due));
+    for (std::size_t i = kept; i < tweens_.size(); ++i)
+        tickets_[tweens_[i].ticket].index = static_cast<std::uint32_t>(i);
 }
 
-bool Tweens::Step(std::uint32_t slot, double now) {
-    const Tween& t = slots_[slot];
-    if (!t.running || !ObjectStays(t)) return false;
+bool Tweens::Step(std::size_t index, double now) {
+    const Tween& t = tweens_[index];
+    if (!ObjectStays(t)) {
+        End(t);  // dropped: no last write, no callback
+        return false;
+    }
     const double elapsed = now - t.startTime;
     const bool atEnd = elapsed + Engine::kTimeSlack >= t.seconds;
     Write(t, atEnd, atEnd ? 1.0f : static_cast<float>(kDefaultEase(elapsed / t.seconds)));
     if (!atEnd) return true;
-    Complete(slot);
+    // The callback may start tweens, which can move this one and reuse its ticket: both are read
+    // before it runs, and not after.
+    Ticket ticket = std::move(tickets_[t.ticket]);
+    const SceneObject& object = *t.object;
+    End(t);
+    if (ticket.onComplete) RunCallback(ticket, object);
     return false;
 }
 
@@ -152,7 +172,7 @@ void Tweens::Write(const Tween& t, bool at_end, float eased) {
         case Channel::Position:
         case Channel::LocalPosition: {
             const bool local = t.channel == Channel::LocalPosition;
-            glm::vec3 value = at_end ? t.toPosition : glm::mix(t.fromPosition, t.toPosition, eased);
+            glm::vec3 value = at_end ? t.position.to : glm::mix(t.position.from, t.position.to, eased);
             if (t.axis != kAllAxes) {
                 glm::vec3 whole = local ? transform.localPosition() : transform.position();
                 whole[t.axis] = value[t.axis];
@@ -164,7 +184,8 @@ void Tweens::Write(const Tween& t, bool at_end, float eased) {
         case Channel::Rotation:
         case Channel::LocalRotation: {
             // glm::slerp turns along the shorter of the two arcs between the rotations.
-            const glm::quat value = at_end ? t.toRotation : glm::slerp(t.fromRotation, t.toRotation, eased);
+            const glm::quat value =
+                at_end ? t.rotation.to : glm::slerp(t.rotation.from, t.rotation.to, eased);
             t.channel == Channel::LocalRotation ? transform.SetLocalRotation(value)
                                                 : transform.SetRotation(value);
             break;
@@ -172,31 +193,26 @@ void Tweens::Write(const Tween& t, bool at_end, float eased) {
     }
 }
 
-void Tweens::Complete(std::uint32_t slot) {
-    Tween& t = slots_[slot];
-    t.running = false;
-    if (!t.onComplete) return;
-    // The callback may start tweens, which can move the slots: nothing of this one is read after it.
-    const std::function<void()> fn = std::move(t.onComplete);
-    t.onComplete = nullptr;
-    const SceneObject& object = *t.object;
-    engine_.Guard(nullptr, "tween completion callback", [&] {
+void Tweens::End(const Tween& t) {
+    Ticket& k = tickets_[t.ticket];
+    k.index = kEnded;
+    ++k.generation;
+    k.onComplete = nullptr;
+    k.owner.reset();
+    k.owned = false;
+    freeTickets_.push_back(t.ticket);
+}
+
+void Tweens::RunCallback(Ticket& ticket, const SceneObject& object) {
+    const std::shared_ptr<const Component> owner = ticket.owner.lock();
+    if (ticket.owned && (!owner || HasLeft(*owner))) return;
+    engine_.Guard(owner.get(), "tween completion callback", [&] {
         try {
-            fn();
+            ticket.onComplete();
         } catch (const std::exception& e) {
             throw GameError(object.path() + ": " + e.what());
         }
     });
-}
-
-void Tweens::Release(std::uint32_t slot) {
-    Tween& t = slots_[slot];
-    t.running = false;
-    t.object = nullptr;
-    t.alive.reset();
-    t.onComplete = nullptr;
-    ++t.generation;
-    free_.push_back(slot);
 }
 
 }  // namespace platform

@@ -36,6 +36,10 @@ public:
     // Run fn once when the tween reaches its end, replacing an earlier callback; nothing happens
     // once the handle is inactive.
     TweenHandle OnComplete(std::function<void()> fn) const;
+    // The same for a callback of owner's: it is skipped if owner has left the scene by then (so a
+    // captured `this` is never followed after its component is gone), and a failure in it is
+    // logged under owner's name. A disabled owner, or one on an inactive object, still gets it.
+    TweenHandle OnComplete(const Component& owner, std::function<void()> fn) const;
     // Started and not yet at its end, with its object still in the scene.
     bool active() const;
 
@@ -86,37 +90,53 @@ private:
     friend class TweenHandle;
     enum class Channel : std::uint8_t { Position, LocalPosition, Rotation, LocalRotation };
     static constexpr std::int8_t kAllAxes = -1;
+    static constexpr std::uint32_t kEnded = ~0u;
 
+    // What a handle names: where its tween is now, and its callback, kept apart from the tweens
+    // so that the frame's walk over them stays dense.
+    struct Ticket {
+        std::uint32_t index = kEnded;  // in tweens_, or kEnded
+        std::uint32_t generation = 0;
+        std::function<void()> onComplete;
+        std::weak_ptr<const Component> owner;
+        bool owned = false;  // the callback belongs to owner
+    };
     struct Tween {
         SceneObject* object = nullptr;
         std::weak_ptr<SceneObject> alive;  // expired once the object is freed, whatever reuses its memory
-        std::function<void()> onComplete;
         double startTime = 0;
         double seconds = 0;
-        glm::vec3 fromPosition{0.0f}, toPosition{0.0f};
-        glm::quat fromRotation{1, 0, 0, 0}, toRotation{1, 0, 0, 0};
-        std::uint32_t generation = 0;
+        union {
+            struct {
+                glm::vec3 from, to;
+            } position;
+            struct {
+                glm::quat from, to;
+            } rotation;
+        };
+        std::uint32_t ticket = 0;
         Channel channel = Channel::Position;
         std::int8_t axis = kAllAxes;
-        bool running = false;
     };
 
-    // A fresh running tween on object, placed last in the writing order.
-    std::uint32_t Begin(SceneObject& object, Channel channel, double seconds);
-    TweenHandle HandleOf(std::uint32_t slot) { return {this, slot, slots_[slot].generation}; }
-    // The running tween a handle names, or nullptr.
-    Tween* Find(std::uint32_t slot, std::uint32_t generation);
+    // A new tween on object, placed last in the writing order; its values are left to the caller.
+    Tween& Begin(SceneObject& object, Channel channel, double seconds);
+    TweenHandle HandleOf(const Tween& t) { return {this, t.ticket, tickets_[t.ticket].generation}; }
+    // The ticket of a running tween, or nullptr.
+    Ticket* Find(std::uint32_t ticket, std::uint32_t generation);
     static bool ObjectStays(const Tween& t) { return !t.alive.expired() && !t.object->hasLeft(); }
     // Write the tween's value for this moment; false once it has ended or been dropped.
-    bool Step(std::uint32_t slot, double now);
+    bool Step(std::size_t index, double now);
     static void Write(const Tween& t, bool at_end, float eased);
-    void Complete(std::uint32_t slot);
-    void Release(std::uint32_t slot);
+    // Free the tween's ticket; its handles read as inactive from now on.
+    void End(const Tween& t);
+    // Run a completion callback under the guard for handlers, unless its owner has left.
+    void RunCallback(Ticket& ticket, const SceneObject& object);
 
     Engine& engine_;
-    std::vector<Tween> slots_;
-    std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> order_;  // running slots in the order their tweens were started
+    std::vector<Tween> tweens_;  // running, in the order they were started
+    std::vector<Ticket> tickets_;
+    std::vector<std::uint32_t> freeTickets_;
 };
 
 }  // namespace platform

@@ -73,7 +73,9 @@ TEST_F(TweenTest, RunsToItsEndWhenItsStarterIsSwitchedOffAndItsObjectDeactivated
     Probe& p = NewProbe("Passenger");
     SceneObject& o = p.object();
     p.When(Handler::FirstFrame, [](Probe& self) {
-        platform::MovePosition(self.object(), {3, 0, 0}, 1).OnComplete([&self] { self.Note("arrived"); });
+        platform::MovePosition(self.object(), {3, 0, 0}, 1).OnComplete(self, [&self] {
+            self.Note("arrived");
+        });
     });
     engine.RunFrame();
     p.SetEnabled(false);
@@ -177,6 +179,31 @@ TEST_F(TweenTest, AFailingCallbackIsOneLogLineAndTheOthersStillRun) {
     EXPECT_EQ(thrower.transform().position(), glm::vec3(1, 0, 0));
     EXPECT_THAT(Errors(),
                 ElementsAre("error: the game, tween completion callback: /Thrower: Walk.DesPoint1 is unset"));
+}
+
+TEST_F(TweenTest, AnOwnedCallbackIsSkippedOnceItsOwnerHasLeft) {
+    Probe& owner = NewProbe("Cutscene");
+    SceneObject& cam = Make("Cam");
+    platform::RotateLocal(cam, {0, 90, 0}, 1).OnComplete(owner, [&owner] { owner.Note("shot done"); });
+    engine.RunFrames(10);
+    owner.object().Destroy();
+    Take();
+    engine.RunFor(1);
+    // The camera still ends its turn; the component that wanted to hear of it is gone.
+    EXPECT_NEAR(cam.transform().localEulerAngles().y, 90, 1e-3);
+    EXPECT_THAT(TakeOnly("shot done"), IsEmpty());
+    EXPECT_THAT(Errors(), IsEmpty());
+}
+
+TEST_F(TweenTest, AFailingOwnedCallbackIsLoggedUnderItsOwner) {
+    Probe& owner = NewProbe("Cutscene");
+    SceneObject& cam = Make("Cam");
+    platform::MoveLocalPosition(cam, {0, 0, 1}, 0).OnComplete(owner, [] {
+        throw platform::GameError("ScriptCutscen.TicketPeople[3] is out of range");
+    });
+    engine.RunFrame();
+    EXPECT_THAT(Errors(), ElementsAre("error: TestProbe on /Cutscene, tween completion callback: /Cam: "
+                                      "ScriptCutscen.TicketPeople[3] is out of range"));
 }
 
 TEST_F(TweenTest, TurnsStartedEveryFrameOnOneObjectAllRunOutAtTheirTarget) {
