@@ -166,6 +166,24 @@ TEST_F(TweenTest, ACallbackMayStartTweensWhichTakeTheirFirstStepInTheNextFrame) 
     EXPECT_THAT(steps, ElementsAre("first at 30", "second at 31"));
 }
 
+TEST_F(TweenTest, AHandleFollowsItsTweenWhileOthersEndAndStartAroundIt) {
+    SceneObject& walker = Make("Walker");
+    SceneObject& cam = Make("Cam");
+    SceneObject& other = Make("Other");
+    TweenHandle started;
+    platform::MovePosition(walker, {1, 0, 0}, 0.5).OnComplete([&] {
+        started = platform::MovePosition(cam, {1, 0, 0}, 2);
+    });
+    platform::MovePosition(walker, {2, 0, 0}, 5);
+    engine.RunFor(0.5);
+    ASSERT_TRUE(started.active());
+    const TweenHandle later = platform::MovePosition(other, {1, 0, 0}, 5);
+    cam.Destroy();
+    engine.RunFrame();
+    EXPECT_FALSE(started.active());
+    EXPECT_TRUE(later.active());
+}
+
 TEST_F(TweenTest, AFailingCallbackIsOneLogLineAndTheOthersStillRun) {
     SceneObject& thrower = Make("Thrower");
     SceneObject& other = Make("Other");
