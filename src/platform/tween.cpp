@@ -49,7 +49,7 @@ TweenHandle RotateLocal(SceneObject& object, glm::vec3 euler_degrees, double sec
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> fn) const {
     if (tweens_)
-        if (Tweens::Ticket* t = tweens_->Find(slot_, generation_)) {
+        if (Tweens::Ticket* t = tweens_->Find(ticket_, generation_)) {
             t->onComplete = std::move(fn);
             t->owner.reset();
             t->owned = false;
@@ -59,7 +59,7 @@ TweenHandle TweenHandle::OnComplete(std::function<void()> fn) const {
 
 TweenHandle TweenHandle::OnComplete(const Component& owner, std::function<void()> fn) const {
     if (tweens_)
-        if (Tweens::Ticket* t = tweens_->Find(slot_, generation_)) {
+        if (Tweens::Ticket* t = tweens_->Find(ticket_, generation_)) {
             t->onComplete = std::move(fn);
             t->owner = owner.weak_from_this();
             t->owned = true;
@@ -68,7 +68,7 @@ TweenHandle TweenHandle::OnComplete(const Component& owner, std::function<void()
 }
 
 bool TweenHandle::active() const {
-    return tweens_ && tweens_->Find(slot_, generation_);
+    return tweens_ && tweens_->Find(ticket_, generation_);
 }
 
 Tweens& Tweens::Of(Engine& engine) {

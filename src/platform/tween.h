@@ -9,8 +9,8 @@
 // that started it is enabled or its object is active, and is dropped, without a callback, once its
 // object leaves the scene (destroyed, or its scene unloaded).
 //
-//     platform::MoveLocalPositionAxis(*alertMessage, platform::Axis::X, 0, 1);
-//     platform::RotateLocal(*Cam, rot[p - 1], 2).OnComplete([this, p] { ShotDone(p); });
+//     platform::MoveLocalPositionAxis(alertMessage->object(), platform::Axis::X, 0, 1);
+//     platform::RotateLocal(*Cam, At(rot, p - 1, "rot"), 2).OnComplete(*this, [this, p] { ShotDone(p); });
 
 #include <cstdint>
 #include <functional>
@@ -45,11 +45,11 @@ public:
 
 private:
     friend class Tweens;
-    TweenHandle(Tweens* tweens, std::uint32_t slot, std::uint32_t generation)
-        : tweens_(tweens), slot_(slot), generation_(generation) {}
+    TweenHandle(Tweens* tweens, std::uint32_t ticket, std::uint32_t generation)
+        : tweens_(tweens), ticket_(ticket), generation_(generation) {}
 
     Tweens* tweens_ = nullptr;
-    std::uint32_t slot_ = 0;
+    std::uint32_t ticket_ = 0;
     std::uint32_t generation_ = 0;
 };
 
