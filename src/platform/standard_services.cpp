@@ -4,11 +4,13 @@
 #include "platform/engine.h"
 #include "platform/minimap.h"
 #include "platform/timeline_service.h"
+#include "platform/tween.h"
 
 namespace platform {
 
 void InstallStandardServices(Engine& engine) {
     // One line per service, in frame order.
+    engine.AddService(std::make_unique<Tweens>(engine));
     engine.AddService(std::make_unique<TimelineService>());
     engine.AddService(std::make_unique<AdService>(engine));
     engine.AddService(std::make_unique<Minimap>(engine));
