@@ -2,6 +2,10 @@
 
 #include <mutex>
 
+#include "level_objects/DropPassengerScript.h"
+#include "level_objects/DropPeopleScript.h"
+#include "level_objects/MovePassenger.h"
+#include "level_objects/MovePeople.h"
 #include "level_play/Manager.h"
 #include "menus/GameModeSelection.h"
 #include "menus/LevelSelection.h"
@@ -21,6 +25,12 @@ void RegisterGameTypes() {
 
         // Level play
         t.Add<Manager>("Manager");
+
+        // Level objects
+        t.Add<MovePeople>("MovePeople");
+        t.Add<MovePassenger>("MovePassenger");
+        t.Add<DropPassengerScript>("DropPassengerScript");
+        t.Add<DropPeopleScript>("DropPeopleScript");
 
         // Menus and scene flow
         t.Add<GameModeSelection>("GameModeSelection");
