@@ -78,6 +78,12 @@ Pose PoseOf(const Collider& collider) {
     return {glm::vec3(m * glm::vec4(collider.center, 1.0f)), t.rotation(), scale};
 }
 
+// Scales read from a turned matrix differ in their last bits from turn to turn: such a scale is
+// the same one.
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), 1e-5f * glm::max(glm::abs(b), glm::vec3(1.0f))));
+}
+
 btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
@@ -437,7 +443,7 @@ void PhysicsBodies::PushPose(ColliderRecord& r) {
     if (stamp == r.stamp) return;
     r.stamp = stamp;
     const Pose pose = PoseOf(collider);
-    if (pose.scale != r.scale) {
+    if (!SameScale(pose.scale, r.scale)) {
         Unplace(r);
         Place(collider);
         return;
