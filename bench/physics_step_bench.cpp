@@ -89,7 +89,8 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["ms_per_step"] = stepSeconds * 1e3;
     state.counters["worst_share_of_60fps_frame"] = 2 * stepSeconds / (1.0 / 60.0);
     state.counters["zone_calls_per_second_of_play"] =
-        static_cast<double>(ZoneCounter::told) / (static_cast<double>(steps) * platform::Engine::kPhysicsStep);
+        static_cast<double>(ZoneCounter::told) /
+        (static_cast<double>(steps) * platform::Engine::kPhysicsStep);
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -88,6 +88,13 @@ btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
 }
 
+// A pose in the world, as seen from the object that carries a body.
+btTransform Within(const SceneObject& carrier, const Pose& pose) {
+    const Transform& t = carrier.transform();
+    const glm::quat inverse = glm::inverse(t.rotation());
+    return ToBt(inverse * (pose.position - t.position()), inverse * pose.rotation);
+}
+
 // The volume at the object's scale.
 std::unique_ptr<btCollisionShape> MakeShape(const Collider& c, const glm::vec3& scale) {
     if (c.shape == "sphere")
@@ -247,10 +254,7 @@ void PhysicsBodies::Place(Collider& collider) {
     r.placed = true;
     if (owner) owner->colliders.push_back(&r);
     if (owner && !r.trigger) {
-        const Transform& t = owner->component->object().transform();
-        const glm::quat inverse = glm::inverse(t.rotation());
-        owner->compound->addChildShape(
-            ToBt(inverse * (pose.position - t.position()), inverse * pose.rotation), r.shape.get());
+        owner->compound->addChildShape(Within(owner->component->object(), pose), r.shape.get());
         RefreshShape(*owner);
         return;
     }
@@ -454,12 +458,9 @@ void PhysicsBodies::PushPose(ColliderRecord& r) {
         return;
     }
     btCompoundShape& compound = *r.body->compound;
-    const Transform& t = r.body->component->object().transform();
-    const glm::quat inverse = glm::inverse(t.rotation());
     for (int i = 0; i < compound.getNumChildShapes(); ++i)
         if (compound.getChildShape(i) == r.shape.get())
-            compound.updateChildTransform(
-                i, ToBt(inverse * (pose.position - t.position()), inverse * pose.rotation));
+            compound.updateChildTransform(i, Within(r.body->component->object(), pose));
     world_->updateSingleAabb(r.body->body.get());
 }
 

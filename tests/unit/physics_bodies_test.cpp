@@ -230,5 +230,23 @@ TEST_F(PhysicsTest, TheObjectsScaleSizesItsCollidersAndChildCollidersAreTheBodys
     EXPECT_NEAR(Position("/Carrier/Wheel").y, 0.5f, 0.02f);
 }
 
+TEST_F(PhysicsTest, CollidersFollowWhatGameCodeDoesToTheirPoseAndScale) {
+    LoadJson(R"({"objects": [
+      {"name": "Road", "position": [0, -0.5, 0], "scale": [40, 1, 40], "components": [{"type": "Collider"}]},
+      {"name": "Carrier", "position": [5, 3, 0], "components": [{"type": "RigidBody"}], "children": [
+         {"name": "Foot", "position": [0, -2, 0], "components": [{"type": "Collider", "size": [2, 1, 2]}]}]}
+    ]})");
+    Steps(100);
+    ASSERT_NEAR(Position("/Carrier").y, 2.5f, 0.02f);
+    // The foot drawn up under the carrier: the carrier comes down.
+    Obj("/Carrier/Foot").transform().SetLocalPosition({0, -1, 0});
+    Steps(100);
+    EXPECT_NEAR(Position("/Carrier").y, 1.5f, 0.02f);
+    // The road made 3 m thick, its top now at 1 m: the carrier is lifted onto it.
+    Obj("/Road").transform().SetLocalScale({40, 3, 40});
+    Steps(100);
+    EXPECT_NEAR(Position("/Carrier").y, 2.5f, 0.05f);
+}
+
 }  // namespace
 }  // namespace physicstest
