@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/collider.h"
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/type_registry.h"
-#include "platform/widgets.h"
 
 class DropPassengerScript : public platform::Component {
 public:

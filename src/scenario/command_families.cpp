@@ -16,6 +16,7 @@ void AddPrintCommand(CommandTable& commands, CommandTable& expectations);
 void AddAdsCommands(CommandTable& commands, CommandTable& expectations);
 void AddMinimapCommands(CommandTable& commands, CommandTable& expectations);
 void AddTimelineCommands(CommandTable& commands, CommandTable& expectations);
+void AddPhysicsCommands(CommandTable& commands, CommandTable& expectations);
 void AddPoseCommands(CommandTable& commands, CommandTable& expectations);
 
 namespace {
@@ -25,9 +26,10 @@ struct Tables {
     CommandTable expectations{"expectation"};
 
     Tables() {
-        for (auto add : {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands,
-                         AddObjectCommands, AddProfileCommands, AddLogCommands, AddPrintCommand,
-                         AddTimelineCommands, AddAdsCommands, AddMinimapCommands, AddPoseCommands})
+        for (auto add :
+             {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands, AddObjectCommands,
+              AddProfileCommands, AddLogCommands, AddPrintCommand, AddPhysicsCommands, AddTimelineCommands,
+              AddAdsCommands, AddMinimapCommands, AddPoseCommands})
             add(commands, expectations);
         commands.Add("expect", "expect WHAT ...", 1, CommandTable::kAnyCount,
                      [this](ScenarioRun& run, const Args& args) { expectations.Run(run, args); });

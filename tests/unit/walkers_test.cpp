@@ -9,6 +9,7 @@
 
 #include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
+#include "platform/collider.h"
 #include "platform/tween.h"
 #include "platform/widgets.h"
 #include "tween_fixture.h"
