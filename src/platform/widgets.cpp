@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/error.h"
 #include "platform/physics_world.h"
+#include "platform/vehicle.h"
 
 namespace platform {
 
@@ -168,6 +169,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Add<Material>("Material");
     registry.Add<Shape>("Shape");
     RegisterPhysicsTypes(registry);
+    RegisterVehicleTypes(registry);
 }
 
 }  // namespace platform
