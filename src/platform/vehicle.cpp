@@ -155,7 +155,7 @@ void Vehicle::OnEnabled() {
 
 void Vehicle::OnDisabled() {
     Forget(*this);
-    // Off the road at once: its body may leave the physics world right after this.
+    // Its body leaves the physics world with it; back again, the vehicle is rigged afresh.
     rig_.value.reset();
 }
 

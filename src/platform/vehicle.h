@@ -30,7 +30,6 @@
 
 namespace platform {
 
-class RigidBody;
 class VehicleRig;
 
 // One wheel of a vehicle.

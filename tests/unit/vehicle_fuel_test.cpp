@@ -25,7 +25,6 @@ TEST_F(VehicleFuel, ARunningEngineBurnsMoreUnderThrottle) {
     platform::Vehicle& bus = Bus();
     bus.idleConsumption = 0.05f;
     bus.fullThrottleConsumption = 0.45f;
-    bus.maxSpeed = 30;  // keep the bus on the road during the full-throttle case
     for (const Case& c :
          {Case{"idle", true, 0, 0.05f}, Case{"half throttle", true, 0.5f, 0.25f},
           Case{"full throttle", true, 1, 0.45f}, Case{"engine off, pedal down", false, 1, 0}}) {
