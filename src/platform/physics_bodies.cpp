@@ -31,6 +31,9 @@ constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 
 constexpr float kGravity = -9.81f;
+// How near solid colliders must come for their contact to begin: a body at rest on another may
+// hover a little above it.
+constexpr float kSolidTouch = 0.01f;
 constexpr float kBoxMargin = 0.04f;  // Bullet's default, taken from inside the box
 constexpr float kThinnest = 1e-4f;   // no volume is thinner than this
 constexpr float kLightest = 1e-3f;   // a dynamic body weighs at least a gram
@@ -75,8 +78,21 @@ Pose PoseOf(const Collider& collider) {
     return {glm::vec3(m * glm::vec4(collider.center, 1.0f)), t.rotation(), scale};
 }
 
+// Scales read from a turned matrix differ in their last bits from turn to turn: such a scale is
+// the same one.
+bool SameScale(const glm::vec3& a, const glm::vec3& b) {
+    return glm::all(glm::lessThanEqual(glm::abs(a - b), 1e-5f * glm::max(glm::abs(b), glm::vec3(1.0f))));
+}
+
 btTransform ToBt(const glm::vec3& position, const glm::quat& rotation) {
     return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// A pose in the world, as seen from the object that carries a body.
+btTransform Within(const SceneObject& carrier, const Pose& pose) {
+    const Transform& t = carrier.transform();
+    const glm::quat inverse = glm::inverse(t.rotation());
+    return ToBt(inverse * (pose.position - t.position()), inverse * pose.rotation);
 }
 
 // The volume at the object's scale.
@@ -238,10 +254,7 @@ void PhysicsBodies::Place(Collider& collider) {
     r.placed = true;
     if (owner) owner->colliders.push_back(&r);
     if (owner && !r.trigger) {
-        const Transform& t = owner->component->object().transform();
-        const glm::quat inverse = glm::inverse(t.rotation());
-        owner->compound->addChildShape(
-            ToBt(inverse * (pose.position - t.position()), inverse * pose.rotation), r.shape.get());
+        owner->compound->addChildShape(Within(owner->component->object(), pose), r.shape.get());
         RefreshShape(*owner);
         return;
     }
@@ -434,7 +447,7 @@ void PhysicsBodies::PushPose(ColliderRecord& r) {
     if (stamp == r.stamp) return;
     r.stamp = stamp;
     const Pose pose = PoseOf(collider);
-    if (pose.scale != r.scale) {
+    if (!SameScale(pose.scale, r.scale)) {
         Unplace(r);
         Place(collider);
         return;
@@ -445,12 +458,9 @@ void PhysicsBodies::PushPose(ColliderRecord& r) {
         return;
     }
     btCompoundShape& compound = *r.body->compound;
-    const Transform& t = r.body->component->object().transform();
-    const glm::quat inverse = glm::inverse(t.rotation());
     for (int i = 0; i < compound.getNumChildShapes(); ++i)
         if (compound.getChildShape(i) == r.shape.get())
-            compound.updateChildTransform(
-                i, ToBt(inverse * (pose.position - t.position()), inverse * pose.rotation));
+            compound.updateChildTransform(i, Within(r.body->component->object(), pose));
     world_->updateSingleAabb(r.body->body.get());
 }
 

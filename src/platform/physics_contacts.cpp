@@ -87,14 +87,18 @@ struct ContactBook::Event {
     std::vector<std::size_t> orderA, orderB;
 };
 
+ContactBook::ContactBook(Engine& engine) : engine_(engine) {}
+
+ContactBook::~ContactBook() = default;
+
 void ContactBook::Step(const std::vector<Touch>& touches) {
-    // The step's pairs: a pair overlaps when any of its contacts does.
+    // The step's pairs: a pair touches when any of its contacts does.
     std::map<Key, Touch> seen;
     for (const Touch& t : touches) {
         Touch pair = t;
         if (!t.trigger && pair.b.id < pair.a.id) std::swap(pair.a, pair.b);
         auto [it, fresh] = seen.try_emplace(Key{pair.a.id, pair.b.id}, pair);
-        if (!fresh) it->second.overlapping = it->second.overlapping || t.overlapping;
+        if (!fresh) it->second.touching = it->second.touching || t.touching;
     }
 
     std::vector<Event> events;
@@ -108,7 +112,7 @@ void ContactBook::Step(const std::vector<Touch>& touches) {
         it = pairs_.erase(it);
     }
     for (const auto& [key, t] : seen) {
-        if (!t.overlapping || pairs_.count(key)) continue;
+        if (!t.touching || pairs_.count(key)) continue;
         const std::uint64_t serial = ++nextSerial_;
         pairs_.emplace(key, Pair{t.a, t.b, t.trigger, false, serial});
         events.push_back({t.trigger ? Kind::Entry : Kind::Collision, key, serial, t.a, t.b, {}, {}});
@@ -123,11 +127,30 @@ void ContactBook::Forget(std::uint64_t id) {
             ++it;
             continue;
         }
-        if (it->second.trigger && it->second.told)
-            events.push_back({Kind::Leave, it->first, it->second.serial, it->second.a, it->second.b, {}, {}});
+        if (it->second.trigger && it->second.told) {
+            Event leave{Kind::Leave, it->first, it->second.serial, it->second.a, it->second.b, {}, {}};
+            (telling_ && telling_->serial == leave.serial ? leavesAfterTelling_ : events).push_back(leave);
+        }
         it = pairs_.erase(it);
     }
     Deliver(events);
+}
+
+void ContactBook::Tell(const Event& e) {
+    const Event* outer = telling_;
+    telling_ = &e;
+    if (e.kind == Kind::Entry)
+        TellEntryToBoth(engine_, *e.a.collider, *e.b.collider);
+    else
+        TellCollisionToBoth(engine_, *e.a.collider, *e.b.collider);
+    telling_ = outer;
+    std::vector<Event> leaves;
+    std::erase_if(leavesAfterTelling_, [&](const Event& leave) {
+        if (leave.serial != e.serial) return false;
+        leaves.push_back(leave);
+        return true;
+    });
+    for (const Event& leave : leaves) TellLeaveToBoth(engine_, *leave.a.collider, *leave.b.collider);
 }
 
 void ContactBook::Deliver(std::vector<Event>& events) {
@@ -154,10 +177,7 @@ void ContactBook::Deliver(std::vector<Event>& events) {
         auto it = pairs_.find(e.key);
         if (it == pairs_.end() || it->second.serial != e.serial || it->second.told) continue;
         it->second.told = true;
-        if (e.kind == Kind::Entry)
-            TellEntryToBoth(engine_, *e.a.collider, *e.b.collider);
-        else
-            TellCollisionToBoth(engine_, *e.a.collider, *e.b.collider);
+        Tell(e);
     }
 }
 

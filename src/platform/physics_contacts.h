@@ -2,12 +2,13 @@
 // Inside the physics world: which pairs of colliders touch, step after step, and the handlers told
 // when that changes. A pair is a trigger volume and a collider of a body, or two solid colliders.
 //
-// - A pair begins in the step whose contacts first show it overlapping (penetrating, not merely
-//   close) and goes on while the step's contacts still hold it; the hold lasts a little past
-//   the surface, so a pair resting at the boundary does not flicker.
+// - A pair begins in the step whose contacts first show it touching (a trigger pair overlapping, a
+//   solid pair within a centimetre) and goes on while the step's contacts still hold it; the hold
+//   lasts a little past that, so a pair resting at the boundary does not flicker.
 // - A trigger pair tells an entry when it begins and a leave when it ends; a solid pair tells a
 //   collision when it begins.
-// - A collider that stops taking part ends its pairs at once, telling the leaves then.
+// - A collider that stops taking part ends its pairs at once, telling the leaves then; a pair whose
+//   entry is being told when it ends tells its leave once both sides have heard the entry.
 // - In a step, leaves come first, then entries, then collisions; each kind in scene order of the
 //   first collider (the trigger volume), then of the second.
 
@@ -32,7 +33,7 @@ struct ContactSide {
 struct Touch {
     ContactSide a, b;
     bool trigger = false;
-    bool overlapping = false;  // penetrating, not only within the contact margin
+    bool touching = false;  // near enough to begin a pair, not only within the contact margin
 };
 
 // Tell one side and then the other, each on its collider's own object and, when the collider is
@@ -43,7 +44,8 @@ void TellCollisionToBoth(Engine& engine, Collider& a, Collider& b);
 
 class ContactBook {
 public:
-    explicit ContactBook(Engine& engine) : engine_(engine) {}
+    explicit ContactBook(Engine& engine);
+    ~ContactBook();
 
     // What one step found; tells what began and what ended.
     void Step(const std::vector<Touch>& touches);
@@ -62,10 +64,13 @@ private:
     struct Event;
 
     void Deliver(std::vector<Event>& events);
+    void Tell(const Event& event);
 
     Engine& engine_;
     std::map<Key, Pair> pairs_;
     std::uint64_t nextSerial_ = 0;
+    const Event* telling_ = nullptr;         // the entry being told now
+    std::vector<Event> leavesAfterTelling_;  // of that pair, ended by its own handlers
 };
 
 }  // namespace platform

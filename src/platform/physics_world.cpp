@@ -50,7 +50,7 @@ void PhysicsWorld::OnObjectLeaving(SceneObject& object) {
     // their creation handlers ran.
     for (const auto& c : object.components()) {
         if (auto* collider = dynamic_cast<Collider*>(c.get())) ColliderStops(*collider);
-        if (auto* body = dynamic_cast<RigidBody*>(c.get())) BodyStops(*body);
+        if (auto* body = dynamic_cast<RigidBody*>(c.get())) bodies_->Drop(*body);
     }
 }
 
@@ -60,14 +60,6 @@ void PhysicsWorld::ColliderStarts(Collider& collider) {
 
 void PhysicsWorld::ColliderStops(Collider& collider) {
     if (const std::uint64_t id = bodies_->Drop(collider)) contacts_->Forget(id);
-}
-
-void PhysicsWorld::BodyStarts(RigidBody& body) {
-    bodies_->Want(body);
-}
-
-void PhysicsWorld::BodyStops(RigidBody& body) {
-    bodies_->Drop(body);
 }
 
 void RegisterPhysicsTypes(TypeRegistry& registry) {

@@ -55,7 +55,9 @@ public:
     // and indexes of the objects it made.
     btDiscreteDynamicsWorld& world();
     // The simulated body of a rigid body: made now if its object is live, it is enabled and it has
-    // none yet; nullptr when it is not live and enabled.
+    // none yet; nullptr when it is not live and enabled. The body is deleted when it leaves the
+    // simulation (its object stops being live, or the component is disabled): ask again each step
+    // rather than keep the pointer.
     btRigidBody* BodyOf(RigidBody& body);
 
     // Tell an entry, a leave or a collision to both sides as if a step had found it, leaving the
@@ -73,9 +75,6 @@ private:
 
     void ColliderStarts(Collider& collider);
     void ColliderStops(Collider& collider);
-    void BodyStarts(RigidBody& body);
-    void BodyStops(RigidBody& body);
-    PhysicsBodies& bodies() { return *bodies_; }
 
     Engine& engine_;
     std::unique_ptr<PhysicsBodies> bodies_;

@@ -85,11 +85,6 @@ public:
     }
 };
 
-PhysicsWorld* WorldOf(const RigidBody& body) {
-    const SceneObject* object = body.objectOrNull();
-    return object && !object->hasLeft() ? object->engine().service<PhysicsWorld>() : nullptr;
-}
-
 // The velocity with its locked axes at 0.
 glm::vec3 Free(const glm::vec3& v, unsigned locks, unsigned x, unsigned y, unsigned z) {
     return {locks & x ? 0.0f : v.x, locks & y ? 0.0f : v.y, locks & z ? 0.0f : v.z};
@@ -119,45 +114,49 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
         .Check([](const RigidBody& b) { return b.mass > 0 ? std::string() : "mass must be more than 0"; });
 }
 
+PhysicsBodies* RigidBody::bodies() const {
+    const SceneObject* object = objectOrNull();
+    PhysicsWorld* world = object && !object->hasLeft() ? object->engine().service<PhysicsWorld>() : nullptr;
+    return world ? world->bodies_.get() : nullptr;
+}
+
 void RigidBody::SetLocks(unsigned locks) {
     locks_.bits = locks & kLockAll;
-    if (PhysicsWorld* world = WorldOf(*this)) world->bodies().ApplyLocks(*this);
+    if (PhysicsBodies* b = bodies()) b->ApplyLocks(*this);
 }
 
 glm::vec3 RigidBody::velocity() const {
-    const PhysicsWorld* world = WorldOf(*this);
-    const auto v = world ? world->bodies_->VelocityOf(*this, Motion::Linear) : std::nullopt;
-    return v ? *v : startVelocity_;
+    const PhysicsBodies* b = bodies();
+    return b ? b->VelocityOf(*this, Motion::Linear).value_or(startVelocity_) : startVelocity_;
 }
 
 void RigidBody::SetVelocity(const glm::vec3& velocity) {
     const glm::vec3 v = Free(velocity, locks(), kLockPositionX, kLockPositionY, kLockPositionZ);
-    PhysicsWorld* world = WorldOf(*this);
-    if (!world || !world->bodies().SetVelocity(*this, Motion::Linear, v)) startVelocity_ = v;
+    PhysicsBodies* b = bodies();
+    if (!b || !b->SetVelocity(*this, Motion::Linear, v)) startVelocity_ = v;
 }
 
 glm::vec3 RigidBody::angularVelocity() const {
-    const PhysicsWorld* world = WorldOf(*this);
-    const auto v = world ? world->bodies_->VelocityOf(*this, Motion::Angular) : std::nullopt;
-    return v ? *v : startAngularVelocity_;
+    const PhysicsBodies* b = bodies();
+    return b ? b->VelocityOf(*this, Motion::Angular).value_or(startAngularVelocity_) : startAngularVelocity_;
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& velocity) {
     const glm::vec3 v = Free(velocity, locks(), kLockRotationX, kLockRotationY, kLockRotationZ);
-    PhysicsWorld* world = WorldOf(*this);
-    if (!world || !world->bodies().SetVelocity(*this, Motion::Angular, v)) startAngularVelocity_ = v;
+    PhysicsBodies* b = bodies();
+    if (!b || !b->SetVelocity(*this, Motion::Angular, v)) startAngularVelocity_ = v;
 }
 
 void RigidBody::AddForce(const glm::vec3& force) {
-    if (PhysicsWorld* world = WorldOf(*this)) world->bodies().AddForce(*this, force);
+    if (PhysicsBodies* b = bodies()) b->AddForce(*this, force);
 }
 
 void RigidBody::OnEnabled() {
-    if (PhysicsWorld* world = WorldOf(*this)) world->BodyStarts(*this);
+    if (PhysicsBodies* b = bodies()) b->Want(*this);
 }
 
 void RigidBody::OnDisabled() {
-    if (PhysicsWorld* world = WorldOf(*this)) world->BodyStops(*this);
+    if (PhysicsBodies* b = bodies()) b->Drop(*this);
 }
 
 }  // namespace platform

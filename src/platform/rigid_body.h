@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class PhysicsBodies;
+
 // Movement constraints, as flags to combine. A locked axis, of the world, keeps the body's position
 // (or rotation) on it whatever pushes the body.
 enum MotionLock : unsigned {
@@ -72,6 +74,9 @@ protected:
 
 private:
     friend class PhysicsBodies;
+
+    // The engine's simulation, or none once the object has left the scene.
+    PhysicsBodies* bodies() const;
 
     MotionLocks locks_;  // the field "locks"
     // What the body starts with when it is made; the body's own once it exists.

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's own components: user-interface widgets that hold the state a renderer draws, the
-// look of visible objects, animators, sound sources, materials and colliders. Scene data sets
-// their fields; game code reads and writes them; the window draws them.
+// look of visible objects, animators, sound sources and materials (colliders, included here, are
+// in collider.h). Scene data sets their fields; game code reads and writes them; the window draws
+// them.
 
 #include <glm/glm.hpp>
 #include <initializer_list>

@@ -13,6 +13,7 @@ void AddObjectCommands(CommandTable& commands, CommandTable& expectations);
 void AddProfileCommands(CommandTable& commands, CommandTable& expectations);
 void AddLogCommands(CommandTable& commands, CommandTable& expectations);
 void AddPrintCommand(CommandTable& commands, CommandTable& expectations);
+void AddPhysicsCommands(CommandTable& commands, CommandTable& expectations);
 void AddVehicleCommands(CommandTable& commands, CommandTable& expectations);
 
 namespace {
@@ -24,7 +25,8 @@ struct Tables {
     Tables() {
         for (auto add :
              {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands, AddObjectCommands,
-              AddProfileCommands, AddLogCommands, AddPrintCommand, AddVehicleCommands})
+              AddProfileCommands, AddLogCommands, AddPrintCommand, AddPhysicsCommands,
+              AddVehicleCommands})
             add(commands, expectations);
         commands.Add("expect", "expect WHAT ...", 1, CommandTable::kAnyCount,
                      [this](ScenarioRun& run, const Args& args) { expectations.Run(run, args); });
