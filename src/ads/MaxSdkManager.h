@@ -30,22 +30,29 @@ public:
     void Clear() { subscribers_.clear(); }
 
 private:
-    std::vector<std::pair<Token, CompleteRewarded>> subscribers_;
+    // Shared, so that a raise walking its own copy of the list calls the very callbacks subscribed
+    // (their state included), and a callback removed while it runs lives until it returns.
+    std::vector<std::pair<Token, std::shared_ptr<const CompleteRewarded>>> subscribers_;
     Token next_ = 1;
 };
 
 class MaxSdkManager : public platform::Component {
 public:
-    std::string moreFun;  // the more-games page opened by MoreFun
+    std::string moreFun;                                         // the more-games page opened by MoreFun
     platform::ComponentRef<platform::BannerAdObject> BannerAd;   // held for the scene only
     platform::ComponentRef<platform::BannerAdObject> ABannerAd;  // held for the scene only
     platform::ComponentRef<platform::InterstitialAdObject> InterstitialAd;
     platform::ComponentRef<platform::RewardedAdObject> RewardedAd;
     std::string GPStartAppID;  // the ad service's application id; read by nothing
 
+    using AdView = platform::MediationManager::AdView;
+
     static std::shared_ptr<platform::MediationManager> _manager;
-    static platform::AdView* _lastBannerView;   // the standard banner, none until fetched
-    static platform::AdView* _lastABannerView;  // the medium rectangle, none until fetched
+    // The views belong to the ad service. Both always come from _manager's service: a view is
+    // dropped as soon as _manager stops handing it out (its service replaced or gone), so it is
+    // never followed after its service.
+    static AdView* _lastBannerView;   // the standard banner, none until fetched
+    static AdView* _lastABannerView;  // the medium rectangle, none until fetched
     static CompleteRewardedEvent OnRewardedVideoCompleted;
     static std::shared_ptr<MaxSdkManager> _instance;
 
@@ -77,4 +84,15 @@ protected:
     // Registers the first manager of the run (a later one removes its own object) and starts
     // the service.
     void OnCreated() override;
+
+private:
+    // The service's initialisation listener: CreateAdView's work, which needs no component, so a
+    // manager whose object has gone still has its views fetched.
+    static void FetchViews();
+    // The stored view, or none once _manager no longer hands out a view of that size.
+    static AdView* Held(AdView*& view, platform::AdSize size);
+    // _manager becomes manager; a stored view the new one does not hand out is dropped.
+    static void ReplaceManager(std::shared_ptr<platform::MediationManager> manager);
+    static void Show(AdView*& view, platform::AdSize size);
+    static void Hide(AdView*& view, platform::AdSize size);
 };

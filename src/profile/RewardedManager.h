@@ -16,8 +16,8 @@ public:
     platform::ComponentRef<platform::Text> coinsText;  // the coin balance
     // The alert banner: its parent is the panel shown and hidden, its first child carries the text.
     platform::ObjectRef alertMessage;
-    int index = 0;         // the reward id of the pending rewarded video
-    int rewardAmount = 0;  // its coin amount
+    int index = 0;                     // the reward id of the pending rewarded video
+    int rewardAmount = 0;              // its coin amount
     platform::ObjectRef claimPanel;    // shown by no operation here
     platform::ObjectRef specialOffer;  // its first child carries the offer's button
     // The coin keeper created last.
