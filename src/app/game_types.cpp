@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "ads/MaxSdkManager.h"
 #include "level_objects/DropPassengerScript.h"
 #include "level_objects/DropPeopleScript.h"
 #include "level_objects/MovePassenger.h"
@@ -13,6 +14,7 @@
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
 #include "profile/Preferences.h"
+#include "profile/RewardedManager.h"
 
 void RegisterGameTypes() {
     static std::once_flag once;
@@ -22,6 +24,8 @@ void RegisterGameTypes() {
 
         // Player profile, economy and ads
         t.AddRunReset(Preferences::ForgetInstance);
+        t.Add<RewardedManager>("RewardedManager");
+        t.Add<MaxSdkManager>("MaxSdkManager");
 
         // Level play
         t.Add<Manager>("Manager");

@@ -7,6 +7,7 @@
 #include "platform/minimap.h"
 #include "platform/physics_world.h"
 #include "platform/timeline_player.h"
+#include "platform/vehicle.h"
 
 namespace platform {
 
@@ -165,6 +166,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Add<Material>("Material");
     registry.Add<Shape>("Shape");
     RegisterPhysicsTypes(registry);
+    RegisterVehicleTypes(registry);
     RegisterAdTypes(registry);
     RegisterMinimapTypes(registry);
     RegisterTimelineTypes(registry);
