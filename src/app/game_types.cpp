@@ -7,6 +7,7 @@
 #include "level_objects/DropPeopleScript.h"
 #include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
+#include "level_play/GameManager.h"
 #include "level_play/Manager.h"
 #include "menus/GameModeSelection.h"
 #include "menus/LevelSelection.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes() {
         t.Add<MaxSdkManager>("MaxSdkManager");
 
         // Level play
+        t.Add<GameManager>("GameManager");
         t.Add<Manager>("Manager");
 
         // Level objects

@@ -29,8 +29,8 @@ struct Tables {
     Tables() {
         for (auto add :
              {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands, AddObjectCommands,
-              AddProfileCommands, AddLogCommands, AddPrintCommand, AddPhysicsCommands, AddVehicleCommands,
-              AddTimelineCommands, AddAdsCommands, AddMinimapCommands, AddPoseCommands})
+              AddProfileCommands, AddLogCommands, AddPrintCommand, AddPoseCommands, AddPhysicsCommands,
+              AddVehicleCommands, AddTimelineCommands, AddAdsCommands, AddMinimapCommands})
             add(commands, expectations);
         commands.Add("expect", "expect WHAT ...", 1, CommandTable::kAnyCount,
                      [this](ScenarioRun& run, const Args& args) { expectations.Run(run, args); });
