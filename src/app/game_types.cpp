@@ -7,6 +7,9 @@
 #include "level_objects/DropPeopleScript.h"
 #include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
+#include "level_objects/ParkPoint.h"
+#include "level_objects/PickUpPoint.h"
+#include "level_objects/ScriptDropPoint.h"
 #include "level_play/GameManager.h"
 #include "level_play/Manager.h"
 #include "menus/GameModeSelection.h"
@@ -37,6 +40,9 @@ void RegisterGameTypes() {
         t.Add<MovePassenger>("MovePassenger");
         t.Add<DropPassengerScript>("DropPassengerScript");
         t.Add<DropPeopleScript>("DropPeopleScript");
+        t.Add<PickUpPoint>("PickUpPoint");
+        t.Add<ScriptDropPoint>("ScriptDropPoint");
+        t.Add<ParkPoint>("ParkPoint");
 
         // Menus and scene flow
         t.Add<GameModeSelection>("GameModeSelection");

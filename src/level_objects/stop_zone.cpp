@@ -1,0 +1,26 @@
+#include "level_objects/stop_zone.h"
+
+#include "level_play/GameManager.h"
+#include "platform/error.h"
+#include "platform/minimap.h"
+#include "platform/scene_object.h"
+
+bool IsBusCollider(const platform::Collider& entering) {
+    return entering.object().CompareTag("Player");
+}
+
+GameManager& StopController() {
+    GameManager* manager = GameManager::Instance.get();
+    if (!manager || platform::HasLeft(*manager))
+        throw platform::GameError("no GameManager in the scene to hand the stop to");
+    return *manager;
+}
+
+void RemoveZoneMarker(const platform::Component& zone) {
+    zone.object().Require<platform::MinimapMarker>().RemoveNow();
+}
+
+platform::Routine SwitchOffAfterASecond(const platform::ObjectRef& field) {
+    co_await platform::Wait(1);
+    field->SetActive(false);
+}
