@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "ads/MaxSdkManager.h"
 #include "level_play/Manager.h"
 #include "menus/GameModeSelection.h"
 #include "menus/LevelSelection.h"
@@ -9,6 +10,7 @@
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
 #include "profile/Preferences.h"
+#include "profile/RewardedManager.h"
 
 void RegisterGameTypes() {
     static std::once_flag once;
@@ -18,6 +20,8 @@ void RegisterGameTypes() {
 
         // Player profile, economy and ads
         t.AddRunReset(Preferences::ForgetInstance);
+        t.Add<RewardedManager>("RewardedManager");
+        t.Add<MaxSdkManager>("MaxSdkManager");
 
         // Level play
         t.Add<Manager>("Manager");

@@ -5,7 +5,9 @@
 #include "platform/engine.h"
 #include "platform/error.h"
 #include "platform/minimap.h"
+#include "platform/physics_world.h"
 #include "platform/timeline_player.h"
+#include "platform/vehicle.h"
 
 namespace platform {
 
@@ -137,8 +139,6 @@ void Material::Describe(TypeBuilder<Material>& t) {
     t.Field("texture", &Material::texture);
 }
 
-namespace {
-// What a shape name must be one of; empty when it is.
 std::string ShapeNameError(const std::string& name, std::initializer_list<const char*> allowed) {
     std::string list;
     for (const char* a : allowed) {
@@ -147,24 +147,11 @@ std::string ShapeNameError(const std::string& name, std::initializer_list<const 
     }
     return "shape \"" + name + "\" is not one of " + list;
 }
-}  // namespace
 
 void Shape::Describe(TypeBuilder<Shape>& t) {
     t.Field("shape", &Shape::shape).Field("color", &Shape::color).Check([](const Shape& s) {
         return ShapeNameError(s.shape, {"box", "cylinder", "sphere", "capsule", "plane"});
     });
-}
-
-void Collider::Describe(TypeBuilder<Collider>& t) {
-    t.Field("shape", &Collider::shape)
-        .Field("center", &Collider::center)
-        .Field("size", &Collider::size)
-        .Field("radius", &Collider::radius)
-        .Field("height", &Collider::height)
-        .Field("isTrigger", &Collider::isTrigger)
-        .Check([](const Collider& c) {
-            return ShapeNameError(c.shape, {"box", "sphere", "capsule"});
-        });
 }
 
 void RegisterPlatformTypes(TypeRegistry& registry) {
@@ -178,7 +165,8 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Add<SoundSource>("SoundSource");
     registry.Add<Material>("Material");
     registry.Add<Shape>("Shape");
-    registry.Add<Collider>("Collider");
+    RegisterPhysicsTypes(registry);
+    RegisterVehicleTypes(registry);
     RegisterAdTypes(registry);
     RegisterMinimapTypes(registry);
     RegisterTimelineTypes(registry);

@@ -1,13 +1,16 @@
 #pragma once
 // The engine's own components: user-interface widgets that hold the state a renderer draws, the
-// look of visible objects, animators, sound sources, materials and colliders. Scene data sets
-// their fields; game code reads and writes them; the window draws them.
+// look of visible objects, animators, sound sources and materials (colliders, included here, are
+// in collider.h). Scene data sets their fields; game code reads and writes them; the window draws
+// them.
 
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/collider.h"
 #include "platform/component.h"
 #include "platform/field_types.h"
 #include "platform/type_registry.h"
@@ -162,19 +165,8 @@ public:
     static void Describe(TypeBuilder<Shape>& t);
 };
 
-// A collision volume: "box" (size), "sphere" (radius) or "capsule" (radius, height), around
-// center in the object's own axes. A trigger volume only tells entries and exits.
-class Collider : public Component {
-public:
-    std::string shape = "box";
-    glm::vec3 center{0, 0, 0};
-    glm::vec3 size{1, 1, 1};
-    float radius = 0.5f;
-    float height = 2;
-    bool isTrigger = false;
-
-    static void Describe(TypeBuilder<Collider>& t);
-};
+// What a shape name must be one of: empty when it is one of allowed, else a line listing them.
+std::string ShapeNameError(const std::string& name, std::initializer_list<const char*> allowed);
 
 // Register the engine's own component types.
 void RegisterPlatformTypes(TypeRegistry& registry);

@@ -16,6 +16,8 @@ void AddPrintCommand(CommandTable& commands, CommandTable& expectations);
 void AddAdsCommands(CommandTable& commands, CommandTable& expectations);
 void AddMinimapCommands(CommandTable& commands, CommandTable& expectations);
 void AddTimelineCommands(CommandTable& commands, CommandTable& expectations);
+void AddPhysicsCommands(CommandTable& commands, CommandTable& expectations);
+void AddVehicleCommands(CommandTable& commands, CommandTable& expectations);
 
 namespace {
 
@@ -24,9 +26,10 @@ struct Tables {
     CommandTable expectations{"expectation"};
 
     Tables() {
-        for (auto add : {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands,
-                         AddObjectCommands, AddProfileCommands, AddLogCommands, AddPrintCommand,
-                         AddTimelineCommands, AddAdsCommands, AddMinimapCommands})
+        for (auto add :
+             {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands, AddObjectCommands,
+              AddProfileCommands, AddLogCommands, AddPrintCommand, AddPhysicsCommands, AddVehicleCommands,
+              AddTimelineCommands, AddAdsCommands, AddMinimapCommands})
             add(commands, expectations);
         commands.Add("expect", "expect WHAT ...", 1, CommandTable::kAnyCount,
                      [this](ScenarioRun& run, const Args& args) { expectations.Run(run, args); });

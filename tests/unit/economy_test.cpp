@@ -1,0 +1,249 @@
+// The coin economy's own rules: the rewarded-completion event's order and what a subscriber may do
+// to it while it is raised, coin keepers that have left never being paid, the ads wrapper's banner
+// views never followed after their service has gone, and how the wrapper is found.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ads/MaxSdkManager.h"
+#include "platform/ad_service.h"
+#include "profile/RewardedManager.h"
+#include "unit/engine_fixture.h"
+
+namespace {
+
+using platform::AdEvent;
+using platform::AdService;
+using platform::AdSize;
+
+// --- The event ---
+
+// Three subscribers that note their number; the first also does something to the event once.
+class EventTest : public ::testing::Test {
+public:
+    using Action = std::function<void(EventTest&)>;
+
+    void SubscribeNumbered(int n, Action once = nullptr) {
+        tokens.push_back(event.Subscribe([this, n, once]() mutable {
+            calls.push_back(n);
+            if (once) std::exchange(once, nullptr)(*this);
+        }));
+    }
+    std::vector<int> Raise() {
+        calls.clear();
+        event.Raise();
+        return calls;
+    }
+
+    CompleteRewardedEvent event;
+    std::vector<CompleteRewardedEvent::Token> tokens;
+    std::vector<int> calls;
+};
+
+TEST_F(EventTest, CallsSubscribersInTheOrderTheySubscribedAndNobodyOnceUnsubscribed) {
+    EXPECT_TRUE(Raise().empty());
+    for (int n : {3, 1, 2}) SubscribeNumbered(n);
+    EXPECT_EQ(Raise(), (std::vector<int>{3, 1, 2}));
+    event.Unsubscribe(tokens[1]);
+    event.Unsubscribe(tokens[1]);  // twice is harmless
+    EXPECT_EQ(Raise(), (std::vector<int>{3, 2}));
+    event.Unsubscribe(tokens[0]);
+    event.Unsubscribe(tokens[2]);
+    EXPECT_TRUE(event.empty());
+    EXPECT_TRUE(Raise().empty());
+}
+
+struct DuringRaise {
+    const char* what;
+    EventTest::Action firstDoes;
+    std::vector<int> thisRaise;
+    std::vector<int> nextRaise;
+};
+
+class EventChangedWhileRaised : public EventTest, public ::testing::WithParamInterface<DuringRaise> {};
+
+TEST_P(EventChangedWhileRaised, RemovedOnesAreSkippedAndAddedOnesWaitForTheNextRaise) {
+    SubscribeNumbered(1, GetParam().firstDoes);
+    SubscribeNumbered(2);
+    SubscribeNumbered(3);
+    EXPECT_EQ(Raise(), GetParam().thisRaise);
+    EXPECT_EQ(Raise(), GetParam().nextRaise);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventChangedWhileRaised,
+    ::testing::Values(
+        DuringRaise{
+            "RemovesALaterOne", [](EventTest& t) { t.event.Unsubscribe(t.tokens[1]); }, {1, 3}, {1, 3}},
+        DuringRaise{
+            "RemovesItself", [](EventTest& t) { t.event.Unsubscribe(t.tokens[0]); }, {1, 2, 3}, {2, 3}},
+        DuringRaise{"AddsOne", [](EventTest& t) { t.SubscribeNumbered(4); }, {1, 2, 3}, {1, 2, 3, 4}},
+        DuringRaise{"ClearsAll", [](EventTest& t) { t.event.Clear(); }, {1}, {}},
+        DuringRaise{"RaisesAgain", [](EventTest& t) { t.event.Raise(); }, {1, 1, 2, 3, 2, 3}, {1, 2, 3}}),
+    [](const ::testing::TestParamInfo<DuringRaise>& info) { return std::string(info.param.what); });
+
+// --- Coin keepers ---
+
+const char* kKeeperScene = R"({"objects": [
+  {"name": "Keeper",
+   "components": [{"type": "RewardedManager", "coinsText": "/Keeper/Coins", "alertMessage": "/Keeper/Panel/Banner"}],
+   "children": [
+     {"name": "Coins", "components": [{"type": "Text"}]},
+     {"name": "Panel", "children": [
+       {"name": "Banner", "children": [{"name": "Message", "components": [{"type": "Text"}]}]}]}]}
+]})";
+
+const char* kEmptyScene = R"({"objects": [{"name": "Nothing"}]})";
+
+class EconomyTest : public enginetest::EngineTest {
+public:
+    EconomyTest() {
+        AddScene("Keeper", kKeeperScene);
+        AddScene("Empty", kEmptyScene);
+    }
+    void Load(const std::string& scene) {
+        ASSERT_TRUE(engine.LoadScene(scene).ok());
+        engine.RunFrame();
+    }
+    long Lines(const std::string& line) {
+        const auto& lines = engine.log().Lines();
+        return std::count(lines.begin(), lines.end(), line);
+    }
+};
+
+struct KeeperGoes {
+    const char* how;
+    std::function<void(EconomyTest&)> go;
+};
+
+class KeeperOutOfPlay : public EconomyTest, public ::testing::WithParamInterface<KeeperGoes> {};
+
+TEST_P(KeeperOutOfPlay, IsNeverPaidThoughSomethingStillHoldsIt) {
+    Load("Keeper");
+    // Held as the static Instance holds the last one, so only its unsubscribing keeps it from pay.
+    const std::shared_ptr<RewardedManager> held = RewardedManager::Instance;
+    ASSERT_TRUE(held);
+    GetParam().go(*this);
+    MaxSdkManager::OnRewardedVideoCompleted.Raise();
+    EXPECT_EQ(Lines("Complete Rewarded"), 0);
+    EXPECT_THAT(Errors(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeeperOutOfPlay,
+    ::testing::Values(KeeperGoes{"SceneUnloaded", [](EconomyTest& t) { t.Load("Empty"); }},
+                      KeeperGoes{"ObjectDestroyed",
+                                 [](EconomyTest& t) {
+                                     t.Obj("/Keeper").Destroy();
+                                     t.engine.RunFrame();
+                                 }},
+                      KeeperGoes{"ObjectDeactivated",
+                                 [](EconomyTest& t) { t.Obj("/Keeper").SetActive(false); }}),
+    [](const ::testing::TestParamInfo<KeeperGoes>& info) { return std::string(info.param.how); });
+
+TEST_F(EconomyTest, OnlyTheCurrentScreensKeeperIsPaid) {
+    Load("Keeper");
+    const std::shared_ptr<RewardedManager> first = RewardedManager::Instance;
+    Load("Keeper");
+    ASSERT_NE(RewardedManager::Instance, first);
+    RewardedManager::Instance->ShowRewarded(0, 30);  // no ads wrapper: not available, nothing pending
+    MaxSdkManager::OnRewardedVideoCompleted.Raise();
+    EXPECT_EQ(Lines("Complete Rewarded"), 1);
+    EXPECT_EQ(Obj("/Keeper/Coins").Require<platform::Text>().text, "30");
+    EXPECT_THAT(Errors(), ::testing::IsEmpty());
+}
+
+// --- The ads wrapper ---
+
+// Asks for the ads wrapper from its creation handler, before the scene's wrapper has had its own.
+class AsksForAds : public platform::Component {
+public:
+    MaxSdkManager* found = nullptr;
+    static void Describe(platform::TypeBuilder<AsksForAds>&) {}
+
+protected:
+    void OnCreated() override { found = MaxSdkManager::Instance(); }
+};
+
+const char* kAdsScene = R"({"objects": [
+  {"name": "Holder", "children": [{"name": "Ads", "components": [{"type": "MaxSdkManager"}]}]}
+]})";
+
+const char* kAskedEarlyScene = R"({"objects": [
+  {"name": "Asker", "components": [{"type": "AsksForAds"}]},
+  {"name": "Ads", "components": [{"type": "MaxSdkManager"}]}
+]})";
+
+class AdsWrapperTest : public EconomyTest {
+public:
+    AdsWrapperTest() {
+        platform::Types().Add<AsksForAds>("AsksForAds");
+        AddScene("Ads", kAdsScene);
+        AddScene("AskedEarly", kAskedEarlyScene);
+    }
+    AdService& ads() { return AdService::Of(engine); }
+    MaxSdkManager& wrapper() { return *MaxSdkManager::Instance(); }
+};
+
+TEST_F(AdsWrapperTest, ViewsOfAReplacedServiceAreNeverFollowed) {
+    Load("Ads");
+    ASSERT_TRUE(ads().CompleteInitialisations());
+    wrapper().ShowBanner();
+    wrapper().ShowABanner();
+    ASSERT_TRUE(ads().ViewFor(AdSize::Banner)->active());
+
+    // The old service and its views are freed: the wrapper must not touch them (AddressSanitizer
+    // catches it if it does), and the new service hears nothing from it.
+    engine.AddService(std::make_unique<AdService>(engine));
+    wrapper().HideBanner();
+    wrapper().ShowBanner();
+    wrapper().HideABanner();
+    for (AdEvent e : {AdEvent::BannerShown, AdEvent::BannerHidden, AdEvent::RectHidden})
+        EXPECT_EQ(ads().Count(e), 0);
+    EXPECT_FALSE(ads().ViewFor(AdSize::Banner)->active());
+
+    // A later screen's manager starts the new service; the views come from it from then on.
+    Load("Ads");
+    wrapper().ShowBanner();
+    EXPECT_TRUE(ads().ViewFor(AdSize::Banner)->active());
+    EXPECT_THAT(Errors(), ::testing::IsEmpty());
+}
+
+TEST_F(AdsWrapperTest, ASecondManagerReplacesTheMediationManagerButNotTheRegisteredOne) {
+    Load("Ads");
+    const MaxSdkManager* first = MaxSdkManager::Instance();
+    const std::shared_ptr<platform::MediationManager> firstManager = MaxSdkManager::_manager;
+    Load("Ads");
+    EXPECT_EQ(MaxSdkManager::Instance(), first);
+    EXPECT_NE(MaxSdkManager::_manager, firstManager);
+    EXPECT_FALSE(MaxSdkManager::_manager->initialised());
+    EXPECT_TRUE(ads().settings().deliverOnMainThread);
+}
+
+TEST_F(AdsWrapperTest, AskedForBeforeItsCreationTheSceneManagerIsFoundKeptAndStaysItself) {
+    Load("AskedEarly");
+    MaxSdkManager* found = Obj("/Asker").Require<AsksForAds>().found;
+    ASSERT_NE(found, nullptr);
+    // Kept across loads; its own creation found itself registered and started the service.
+    EXPECT_EQ(found, Obj("/Ads").Get<MaxSdkManager>());
+    EXPECT_TRUE(found->object().keptAcrossLoads());
+    EXPECT_FALSE(found->object().destroyPending());
+    EXPECT_EQ(MaxSdkManager::Instance(), found);
+    EXPECT_TRUE(MaxSdkManager::_manager);
+}
+
+TEST_F(AdsWrapperTest, InstanceIsNoneOnceTheRegisteredManagerHasLeftAndNoOtherIsLive) {
+    Load("Ads");
+    Obj("/Ads").Destroy();
+    engine.RunFrame();
+    EXPECT_EQ(MaxSdkManager::Instance(), nullptr);
+    EXPECT_FALSE(MaxSdkManager::_instance);
+}
+
+}  // namespace
