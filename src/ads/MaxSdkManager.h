@@ -38,7 +38,8 @@ private:
 
 class MaxSdkManager : public platform::Component {
 public:
-    std::string moreFun;                                         // the more-games page opened by MoreFun
+    // The more-games page opened by MoreFun.
+    std::string moreFun;
     platform::ComponentRef<platform::BannerAdObject> BannerAd;   // held for the scene only
     platform::ComponentRef<platform::BannerAdObject> ABannerAd;  // held for the scene only
     platform::ComponentRef<platform::InterstitialAdObject> InterstitialAd;

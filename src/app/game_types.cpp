@@ -3,6 +3,11 @@
 #include <mutex>
 
 #include "ads/MaxSdkManager.h"
+#include "level_objects/DropPassengerScript.h"
+#include "level_objects/DropPeopleScript.h"
+#include "level_objects/MovePassenger.h"
+#include "level_objects/MovePeople.h"
+#include "level_play/GameManager.h"
 #include "level_play/Manager.h"
 #include "menus/GameModeSelection.h"
 #include "menus/LevelSelection.h"
@@ -24,7 +29,14 @@ void RegisterGameTypes() {
         t.Add<MaxSdkManager>("MaxSdkManager");
 
         // Level play
+        t.Add<GameManager>("GameManager");
         t.Add<Manager>("Manager");
+
+        // Level objects
+        t.Add<MovePeople>("MovePeople");
+        t.Add<MovePassenger>("MovePassenger");
+        t.Add<DropPassengerScript>("DropPassengerScript");
+        t.Add<DropPeopleScript>("DropPeopleScript");
 
         // Menus and scene flow
         t.Add<GameModeSelection>("GameModeSelection");

@@ -123,15 +123,13 @@ void RewardedManager::CoinsSub(int cash) {
 }
 
 void RewardedManager::UnlockLevels(int price) {
-    const auto profile = Preferences::Instance();
-    if (profile->Cash() < price) {
+    if (Preferences::Instance()->Cash() < price) {
         ShowAlert("You Don't Have Enough Cash");
         return;
     }
-    profile->Cash(profile->Cash() - price);
+    CoinsSub(price);
     // The career counter only; the other modes keep theirs.
     Preferences::Instance()->LevelUnlock(12);
-    ShowCash(Preferences::Instance()->Cash());
     ShowAlert("All Levels Unlocked Successfully.!");
     CallLater("ReloadScene", 1);
 }
@@ -151,8 +149,7 @@ void RewardedManager::OnPurchasedEverything() {
                              std::to_string(Preferences::Instance()->BusLocked()));
         Preferences::Instance()->BusLocked(1);
     }
-    const auto profile = Preferences::Instance();
-    profile->Cash(profile->Cash() + 1000);
+    CoinsAdd(1000);
     Preferences::Instance()->LevelUnlock(10);
     ShowAlert("Everything Unlocked");
     Preferences::Instance()->UnlockAll(1);

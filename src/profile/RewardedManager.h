@@ -47,7 +47,9 @@ public:
     static void Describe(platform::TypeBuilder<RewardedManager>& t);
 
 protected:
+    // Becomes Instance, stores the profile with the balance unchanged and shows the balance.
     void OnCreated() override;
+    // Only an enabled coin keeper hears rewarded completions; leaving the scene disables it first.
     void OnEnabled() override;
     void OnDisabled() override;
 

@@ -18,6 +18,7 @@ void AddMinimapCommands(CommandTable& commands, CommandTable& expectations);
 void AddTimelineCommands(CommandTable& commands, CommandTable& expectations);
 void AddPhysicsCommands(CommandTable& commands, CommandTable& expectations);
 void AddVehicleCommands(CommandTable& commands, CommandTable& expectations);
+void AddPoseCommands(CommandTable& commands, CommandTable& expectations);
 
 namespace {
 
@@ -28,8 +29,8 @@ struct Tables {
     Tables() {
         for (auto add :
              {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands, AddObjectCommands,
-              AddProfileCommands, AddLogCommands, AddPrintCommand, AddPhysicsCommands, AddVehicleCommands,
-              AddTimelineCommands, AddAdsCommands, AddMinimapCommands})
+              AddProfileCommands, AddLogCommands, AddPrintCommand, AddPoseCommands, AddPhysicsCommands,
+              AddVehicleCommands, AddTimelineCommands, AddAdsCommands, AddMinimapCommands})
             add(commands, expectations);
         commands.Add("expect", "expect WHAT ...", 1, CommandTable::kAnyCount,
                      [this](ScenarioRun& run, const Args& args) { expectations.Run(run, args); });

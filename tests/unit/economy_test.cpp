@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct DuringRaise {
     EventTest::Action firstDoes;
     std::vector<int> thisRaise;
     std::vector<int> nextRaise;
+
+    friend void PrintTo(const DuringRaise& c, std::ostream* os) { *os << c.what; }
 };
 
 class EventChangedWhileRaised : public EventTest, public ::testing::WithParamInterface<DuringRaise> {};
@@ -120,6 +123,8 @@ public:
 struct KeeperGoes {
     const char* how;
     std::function<void(EconomyTest&)> go;
+
+    friend void PrintTo(const KeeperGoes& c, std::ostream* os) { *os << c.how; }
 };
 
 class KeeperOutOfPlay : public EconomyTest, public ::testing::WithParamInterface<KeeperGoes> {};

@@ -1,0 +1,130 @@
+#pragma once
+// The controller of the level being played, one per gameplay scene: it sets the level up for the
+// chosen mode on its first frame, runs the stops of a trip (pick-up, drop, parking), and ends the
+// level with a clear or a failure and their panels. Level objects reach it through `Instance`.
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level_play/LeveleData.h"
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/type_registry.h"
+#include "platform/widgets.h"
+
+class GameManager : public platform::Component {
+public:
+    // The GameManager of the current gameplay scene; replaced by the next one created.
+    static std::shared_ptr<GameManager> Instance;
+
+    std::vector<std::string> Instruction;  // per level: the instruction of career and open world
+    platform::ComponentRef<platform::Text> InstructionText;
+    platform::ObjectRef StartEngineButton;  // carries the engine button's image
+    platform::ObjectRef Notification;       // set in the scene, used by no operation
+    platform::ObjectRef LevelcompletePanel;
+    platform::ObjectRef LevelPausePanel;
+    platform::ObjectRef LevelFialedPaned;
+    platform::ObjectRef GameplayBtn;
+    platform::ObjectRef ControllerBtn;
+    platform::ObjectRef DashboardBtn;
+    platform::ObjectRef FadePanel;       // shown for 2 s at each stop
+    platform::ObjectRef OpenDoorButton;  // offered at a stop
+    platform::ObjectRef ControlButtons;  // the driving controls hidden during stops and parking
+    platform::ObjectRef CutScene;        // set in the scene, used by no operation
+    platform::ObjectRef Instructionpanel;
+    platform::ObjectRef LoadingScreen;  // set in the scene, used by no operation
+    std::string EnginStartSprite;       // the engine button's picture while the engine runs
+    std::string EngineKillSprite;       // ... and while it is off
+    platform::ComponentRef<platform::SoundSource> EngineStartSound;
+    std::vector<platform::ObjectRef> Buses;             // per bus: every playable bus, each with a rigid body
+    std::vector<platform::ObjectRef> HurdleModeLevels;  // per level: its obstacle course
+    std::vector<platform::ObjectRef> HurdleSpawnPoints;  // per level: the bus's hurdle start pose
+    platform::ObjectRef MiniMap;
+    platform::ObjectRef nextButton;
+    platform::ComponentRef<platform::Text> PauseCoinTxt;  // set in the scene, used by no operation
+    platform::ComponentRef<platform::Text> CompleteCointxt;
+    std::vector<platform::ObjectRef> DoorCameras;      // per bus
+    std::vector<platform::ObjectRef> BusRotateCamera;  // per bus: the parking showcase camera
+    std::vector<platform::ObjectRef> Doors;            // per bus: moved by its local position
+    std::vector<glm::vec3> OpenDoorPos;                // per bus: the door's local position, open
+    std::vector<glm::vec3> CloseDoorPos;               // per bus: ... and closed
+    std::vector<LeveleData> LevelThings;               // per level
+    platform::ObjectRef DriveCamera;  // the driving camera, off while the bus stands at a stop
+    platform::ObjectRef FueFillingImg;
+    platform::ObjectRef fuelPanel;
+    platform::ObjectRef lowFuelImg;  // has a canvas group
+    platform::ObjectRef FreeModeCoins;
+    platform::ObjectRef HurdleMode;
+    bool testLevel = false;  // set up LevelNo with bus instead of the profile's level and the chosen bus
+    int LevelNo = 0;
+    int bus = 0;
+    bool isDrop = false;  // true while the bus stands at a pick-up stop, false at a drop stop
+    // 1 once the level is cleared or failed and while the pause panel is open; then clears,
+    // failures and pauses do nothing. Every set-up puts it back to 0.
+    static int LevelCheck;
+    std::vector<platform::ObjectRef> EndCutScens;  // per level: activated by the clear
+    platform::ObjectRef LeftImage;
+    platform::ObjectRef RightImage;
+    platform::ObjectRef IntroTimeLine;  // shown at the first career level
+    platform::ObjectRef pauseBtn;
+    int storeTlTime = 0;  // the level-complete panel's two random figures, last shown
+    int StoreRmTime = 0;
+    platform::ComponentRef<platform::Text> StoreTlText;
+    platform::ComponentRef<platform::Text> StoreRmTxt;
+    platform::ComponentRef<platform::Text> TotalCoin;
+    platform::ComponentRef<platform::Text> TotalReward;
+
+    // The level-clear reward in coins.
+    static constexpr int kClearReward = 100;
+
+    // Shows the engine button's picture for the player vehicle's engine state.
+    void swapSprite();
+    // The bus has entered the pick-up zone: hold it at the stop pose and offer the open door.
+    void StopBusForPickUp();
+    // The bus has entered the drop zone: the same, for the drop.
+    void StopBusForDrop();
+    // The open-door button: passengers get on (at a pick-up) or off (at a drop).
+    void OpenDoor();
+    // Shows the fade panel for 2 seconds.
+    void TurnOffFadePanel();
+    // The bus has entered the parking bay: the showcase after 1 s, the clear after 6 s.
+    void StopBusForParking();
+    // The level is cleared: reward, unlock, end cutscene. Only the first clear or failure counts.
+    void OnLevelClear();
+    // The level is failed: the failed panel after 1 s. Only the first clear or failure counts.
+    void OnlevelFailed();
+    // Called by the scene when the end cutscene is over: the level-complete panel after 1 s.
+    void LevelCompletePanel();
+    // Fills the level-complete panel's figures.
+    void CountTimerValue();
+
+    static void Describe(platform::TypeBuilder<GameManager>& t);
+
+protected:
+    // Registers this controller and shows the level-start advertisement.
+    void OnCreated() override;
+    // Sets the level up for the chosen mode.
+    void OnFirstFrame() override;
+
+private:
+    // The record of the level being played, read afresh from the profile.
+    LeveleData& CurrentLevel();
+    // One of the per-bus tables at the chosen bus.
+    template <typename T>
+    T& AtBus(std::vector<T>& table, const char* name);
+    void HoldBusAt(const platform::ObjectRef& pose);
+    // Movement locks of every bus, the inactive ones too.
+    void SetBusLocks(unsigned locks);
+    void SetUpByMode(int level);
+    void PlaceBus(platform::SceneObject& bus, const platform::SceneObject& pose);
+
+    platform::Routine waitForPassengersPickUp();
+    platform::Routine waitForPassengersDrop();
+    platform::Routine OffFadePanel();
+    platform::Routine waitForParking();
+    platform::Routine WaitForLevelPanel();
+    platform::Routine WaitForLevelFailedPanel();
+};

@@ -1,0 +1,122 @@
+// GameManager: parking, the level clear with its unlock rule and reward, the failure, and their
+// panels.
+
+#include "ads/MaxSdkManager.h"
+#include "level_play/GameManager.h"
+#include "menus/GameModeSelection.h"
+#include "menus/HandOver.h"
+#include "platform/engine.h"
+#include "platform/error.h"
+#include "platform/rigid_body.h"
+#include "profile/Preferences.h"
+#include "profile/RewardedManager.h"
+
+namespace {
+
+// A mode's unlock counter: its getter and setter on the profile; none for open world and others.
+struct UnlockCounter {
+    int (Preferences::*read)() const = nullptr;
+    void (Preferences::*write)(int) = nullptr;
+};
+
+UnlockCounter CounterOf(int mode) {
+    switch (mode) {
+        case 0:
+            return {&Preferences::SchoolLevelUnlock, &Preferences::SchoolLevelUnlock};
+        case 1:
+            return {&Preferences::LevelUnlock, &Preferences::LevelUnlock};
+        case 2:
+            return {&Preferences::ParkingLevelUnlock, &Preferences::ParkingLevelUnlock};
+        case 3:
+            return {&Preferences::HurdleLevelUnlock, &Preferences::HurdleLevelUnlock};
+        default:
+            return {};
+    }
+}
+
+MaxSdkManager& Ads() {
+    MaxSdkManager* ads = MaxSdkManager::Instance();
+    if (!ads) throw platform::GameError("no MaxSdkManager in the loaded scenes");
+    return *ads;
+}
+
+bool AdsShown() {
+    return Preferences::Instance()->RemoveAds() == 0;
+}
+
+}  // namespace
+
+void GameManager::StopBusForParking() {
+    StartRoutine(waitForParking());
+}
+
+platform::Routine GameManager::waitForParking() {
+    co_await platform::Wait(1);
+    DriveCamera->SetActive(false);
+    AtBus(BusRotateCamera, "BusRotateCamera")->SetActive(true);
+    ControlButtons->SetActive(false);
+    // A parked bus is held completely: the level is being counted as cleared and the showcase
+    // camera looks at it, so a bus still rolling must not glide out of its bay or turn away.
+    SetBusLocks(platform::kLockAll);
+    co_await platform::Wait(5);
+    OnLevelClear();
+}
+
+void GameManager::OnLevelClear() {
+    const int level = Preferences::Instance()->Level();
+    engine().log().Write("asd11''" + std::to_string(level));
+    if (LevelCheck == 1) return;
+    MiniMap->SetActive(false);
+    const int levels = HandOver::LevelCount(static_cast<int>(LevelThings.size()));
+    if (const UnlockCounter counter = CounterOf(GameModeSelection::mode); counter.read) {
+        const int unlocked = (*Preferences::Instance().*counter.read)();
+        if (unlocked == level + 1 && unlocked < levels)
+            (*Preferences::Instance().*counter.write)(unlocked + 1);
+    }
+    if (level + 1 >= levels) nextButton->SetActive(false);
+    const int cash = Preferences::Instance()->Cash() + kClearReward;
+    Preferences::Instance()->Cash(cash);
+    if (!RewardedManager::Instance) throw platform::GameError("no RewardedManager for the coin display");
+    RewardedManager::Instance->coinsText->text = std::to_string(cash);
+    platform::At(EndCutScens, level, "EndCutScens")->SetActive(true);
+    LevelCheck = 1;
+}
+
+void GameManager::LevelCompletePanel() {
+    StartRoutine(WaitForLevelPanel());
+}
+
+platform::Routine GameManager::WaitForLevelPanel() {
+    CountTimerValue();
+    co_await platform::Wait(1);
+    LevelcompletePanel->SetActive(true);
+    if (AdsShown()) {
+        Ads().ShowInterstitial();
+        Ads().ShowABanner();
+    }
+}
+
+void GameManager::CountTimerValue() {
+    storeTlTime = engine().random().Range(150, 250);
+    StoreTlText->text = std::to_string(storeTlTime);
+    StoreRmTime = engine().random().Range(25, 90);
+    StoreRmTxt->text = std::to_string(StoreRmTime);
+    TotalCoin->text = std::to_string(kClearReward);
+    TotalReward->text = std::to_string(kClearReward);
+}
+
+void GameManager::OnlevelFailed() {
+    if (LevelCheck == 1) return;
+    StartRoutine(WaitForLevelFailedPanel());
+    MiniMap->SetActive(false);
+    ControllerBtn->SetActive(false);
+    lowFuelImg->Require<platform::CanvasGroup>().alpha = 0;
+    LevelCheck = 1;
+}
+
+platform::Routine GameManager::WaitForLevelFailedPanel() {
+    co_await platform::Wait(1);
+    CompleteCointxt->text = "Coins Earned" + std::to_string(Preferences::Instance()->Cash());
+    LevelFialedPaned->SetActive(true);
+    if (AdsShown()) Ads().ShowInterstitial();
+}
