@@ -223,40 +223,41 @@ TEST_F(GameplayScene, PanelsAndControlsStartAsTheSetUpExpects) {
     Load(1, 0);
     GameManager& gm = manager();
     Findings f;
-    const std::vector<std::pair<const char*, ObjectRef*>> hidden = {
-        {"Instructionpanel", &gm.Instructionpanel},
-        {"StartEngineButton", &gm.StartEngineButton},
-        {"OpenDoorButton", &gm.OpenDoorButton},
-        {"FadePanel", &gm.FadePanel},
-        {"LevelcompletePanel", &gm.LevelcompletePanel},
-        {"LevelFialedPaned", &gm.LevelFialedPaned},
-        {"LevelPausePanel", &gm.LevelPausePanel},
-        {"fuelPanel", &gm.fuelPanel},
-        {"FueFillingImg", &gm.FueFillingImg},
-        {"lowFuelImg", &gm.lowFuelImg},
-        {"LeftImage", &gm.LeftImage},
-        {"RightImage", &gm.RightImage},
-        {"IntroTimeLine", &gm.IntroTimeLine},
-        {"FreeModeCoins", &gm.FreeModeCoins},
-        {"HurdleMode", &gm.HurdleMode},
-        {"Notification", &gm.Notification},
-        {"LoadingScreen", &gm.LoadingScreen},
-        {"CutScene", &gm.CutScene}};
-    for (const auto& [name, ref] : hidden) {
-        SceneObject* object = f.Object(*ref, name);
-        f.Check(!object || !object->activeSelf(), std::string(name) + " is active in the scene");
-    }
-    const std::vector<std::pair<const char*, ObjectRef*>> shown = {{"ControlButtons", &gm.ControlButtons},
-                                                                   {"GameplayBtn", &gm.GameplayBtn},
-                                                                   {"ControllerBtn", &gm.ControllerBtn},
-                                                                   {"DashboardBtn", &gm.DashboardBtn},
-                                                                   {"MiniMap", &gm.MiniMap},
-                                                                   {"pauseBtn", &gm.pauseBtn},
-                                                                   {"DriveCamera", &gm.DriveCamera},
-                                                                   {"nextButton", &gm.nextButton}};
-    for (const auto& [name, ref] : shown) {
-        SceneObject* object = f.Object(*ref, name);
-        f.Check(!object || object->activeSelf(), std::string(name) + " is hidden in the scene");
+    struct Start {
+        const char* name;
+        ObjectRef* object;
+        bool active;  // its own active flag in the scene
+    };
+    const std::vector<Start> starts = {{"Instructionpanel", &gm.Instructionpanel, false},
+                                       {"StartEngineButton", &gm.StartEngineButton, false},
+                                       {"OpenDoorButton", &gm.OpenDoorButton, false},
+                                       {"FadePanel", &gm.FadePanel, false},
+                                       {"LevelcompletePanel", &gm.LevelcompletePanel, false},
+                                       {"LevelFialedPaned", &gm.LevelFialedPaned, false},
+                                       {"LevelPausePanel", &gm.LevelPausePanel, false},
+                                       {"fuelPanel", &gm.fuelPanel, false},
+                                       {"FueFillingImg", &gm.FueFillingImg, false},
+                                       {"lowFuelImg", &gm.lowFuelImg, false},
+                                       {"LeftImage", &gm.LeftImage, false},
+                                       {"RightImage", &gm.RightImage, false},
+                                       {"IntroTimeLine", &gm.IntroTimeLine, false},
+                                       {"FreeModeCoins", &gm.FreeModeCoins, false},
+                                       {"HurdleMode", &gm.HurdleMode, false},
+                                       {"Notification", &gm.Notification, false},
+                                       {"LoadingScreen", &gm.LoadingScreen, false},
+                                       {"CutScene", &gm.CutScene, false},
+                                       {"ControlButtons", &gm.ControlButtons, true},
+                                       {"GameplayBtn", &gm.GameplayBtn, true},
+                                       {"ControllerBtn", &gm.ControllerBtn, true},
+                                       {"DashboardBtn", &gm.DashboardBtn, true},
+                                       {"MiniMap", &gm.MiniMap, true},
+                                       {"pauseBtn", &gm.pauseBtn, true},
+                                       {"DriveCamera", &gm.DriveCamera, true},
+                                       {"nextButton", &gm.nextButton, true}};
+    for (const Start& start : starts) {
+        SceneObject* object = f.Object(*start.object, start.name);
+        f.Check(!object || object->activeSelf() == start.active,
+                std::string(start.name) + (start.active ? " is hidden" : " is active") + " in the scene");
     }
     f.Check(gm.StartEngineButton && gm.StartEngineButton->Get<platform::Image>(),
             "StartEngineButton has no image");
