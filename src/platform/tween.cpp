@@ -155,6 +155,9 @@ bool Tweens::Step(std::size_t index, double now) {
     }
     const double elapsed = now - t.startTime;
     const bool atEnd = elapsed + Engine::kTimeSlack >= t.seconds;
+    // A tween started in this frame has not moved yet: writing its start value would undo what
+    // the tweens started before it wrote this frame (a turn started every frame would hold still).
+    if (!atEnd && elapsed <= 0) return true;
     Write(t, atEnd, atEnd ? 1.0f : static_cast<float>(kDefaultEase(elapsed / t.seconds)));
     if (!atEnd) return true;
     // The callback may start tweens, which can move this one and reuse its ticket: both are read

@@ -224,6 +224,21 @@ TEST_F(TweenTest, TweensOnOneObjectWriteInTheOrderTheyWereStarted) {
     EXPECT_EQ(o.transform().position(), glm::vec3(0, 10, 0));
 }
 
+// The walker's pile: a fresh turn toward the same heading started in every frame's handlers. A
+// turn started in a frame has not moved in it, so it must not write back the rotation it started
+// from over the older turns' progress: the object keeps turning toward the heading.
+TEST_F(TweenTest, ATurnStartedEveryFrameStillTurnsTheObject) {
+    Probe& probe = NewProbe("Root");
+    SceneObject& o = probe.object();
+    probe.When(Handler::Frame, [](Probe& p) { platform::Rotate(p.object(), {0, 90, 0}, 4); });
+    const glm::quat target = platform::QuatFromEuler({0, 90, 0});
+    engine.RunFor(1);
+    const float left_after_one_second = DegreesBetween(o.transform().rotation(), target);
+    EXPECT_LT(left_after_one_second, 80.0f);
+    engine.RunFor(6);
+    EXPECT_LT(DegreesBetween(o.transform().rotation(), target), left_after_one_second / 2);
+}
+
 TEST_F(TweenTest, ALateHandlerSeesTheTweensWriteOfItsFrame) {
     Probe& probe = NewProbe("Root");
     SceneObject& o = probe.object();
