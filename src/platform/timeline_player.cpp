@@ -73,7 +73,9 @@ Result<std::shared_ptr<TimelinePlayer::Run>> TimelinePlayer::Prepare() const {
     run->hold = atEnd == "hold";
     run->length = length();
     // With a duration given, nothing may lie beyond it: it would never play.
-    auto beyond_end = [&](double t) { return duration > 0 && t > duration + Engine::kTimeSlack; };
+    // Clip times are single precision: 0.3 + 2.2 lands a little past 2.5.
+    constexpr double kClipTimeSlack = 1e-5;
+    auto beyond_end = [&](double t) { return duration > 0 && t > duration + kClipTimeSlack; };
 
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         const TimelineTrack& data = tracks[i];

@@ -101,6 +101,13 @@ TEST_F(TimelineTest, AGoodTimelineLoadsAndASceneThatDoesNotLeavesTheLastOneInPla
     EXPECT_TRUE(Player().playing()) << "the scene that loaded is still playing its timeline";
 }
 
+TEST_F(TimelineTest, AClipEndingOnTheTimelinesEndLoadsWhateverItsDecimals) {
+    EXPECT_EQ(
+        LoadError(*this, R"("duration": 2.5, "tracks": [{"type": "ActivationTrack", "object": "/Target", )"
+                         R"("clips": [{"start": 0.3, "duration": 2.2}]}])"),
+        "");
+}
+
 TEST_F(TimelineTest, DataChangedByAScriptIsCheckedWhenTheTimelineStarts) {
     LoadTimeline(R"("tracks": [{"type": "ActivationTrack", "clips": []}])", false);
     Player().tracks[0].type = "Nothing";
