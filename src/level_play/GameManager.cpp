@@ -95,11 +95,17 @@ void GameManager::Describe(platform::TypeBuilder<GameManager>& t) {
 
 void GameManager::OnCreated() {
     Instance = Self<GameManager>();
-    if (Preferences::Instance()->RemoveAds() != 0) return;
+    if (AdsShown()) Ads().InterstitialAd->Present();
+}
+
+MaxSdkManager& GameManager::Ads() {
     MaxSdkManager* ads = MaxSdkManager::Instance();
-    if (!ads)
-        throw platform::GameError("no MaxSdkManager in the loaded scenes for the level-start advertisement");
-    ads->InterstitialAd->Present();
+    if (!ads) throw platform::GameError("no MaxSdkManager in the loaded scenes");
+    return *ads;
+}
+
+bool GameManager::AdsShown() {
+    return Preferences::Instance()->RemoveAds() == 0;
 }
 
 LeveleData& GameManager::CurrentLevel() {

@@ -15,6 +15,8 @@
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
 
+class MaxSdkManager;
+
 class GameManager : public platform::Component {
 public:
     // The GameManager of the current gameplay scene; replaced by the next one created.
@@ -110,6 +112,10 @@ protected:
     void OnFirstFrame() override;
 
 private:
+    // The registered ads wrapper, or a GameError when the loaded scenes hold none.
+    static MaxSdkManager& Ads();
+    // Whether advertisements are shown: the profile's RemoveAds is 0.
+    static bool AdsShown();
     // The record of the level being played, read afresh from the profile.
     LeveleData& CurrentLevel();
     // One of the per-bus tables at the chosen bus.

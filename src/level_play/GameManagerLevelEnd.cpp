@@ -34,16 +34,6 @@ UnlockCounter CounterOf(int mode) {
     }
 }
 
-MaxSdkManager& Ads() {
-    MaxSdkManager* ads = MaxSdkManager::Instance();
-    if (!ads) throw platform::GameError("no MaxSdkManager in the loaded scenes");
-    return *ads;
-}
-
-bool AdsShown() {
-    return Preferences::Instance()->RemoveAds() == 0;
-}
-
 }  // namespace
 
 void GameManager::StopBusForParking() {
