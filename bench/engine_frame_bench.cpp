@@ -6,9 +6,9 @@
 
 #include <chrono>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/scheduler.h"
+#include "engine/engine.h"
+#include "engine/scheduler.h"
+#include "setup/game_setup.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ public:
 // objects live objects in groups of ten (a root and nine children); routines of them run a
 // waiting routine and as many again turn every frame; the rest are idle.
 void BM_EngineFrame(benchmark::State& state) {
-    RegisterGameTypes();
+    SetUpGame();
     platform::Types().Add<Spinner>("BenchSpinner");
     platform::Types().Add<Waiter>("BenchWaiter");
     platform::Types().Add<Idle>("BenchIdle");

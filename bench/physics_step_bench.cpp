@@ -7,11 +7,11 @@
 
 #include <chrono>
 
-#include "app/game_types.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/physics_world.h"
-#include "platform/rigid_body.h"
+#include "engine/engine.h"
+#include "physics/collider.h"
+#include "physics/physics_world.h"
+#include "physics/rigid_body.h"
+#include "setup/game_setup.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ platform::Collider& AddBox(platform::SceneObject& o, const glm::vec3& size) {
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-    RegisterGameTypes();
+    SetUpGame();
     platform::Types().Add<ZoneCounter>("BenchZoneCounter");
     platform::Engine engine;
 

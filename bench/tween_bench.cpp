@@ -9,9 +9,9 @@
 #include <new>
 #include <string>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/tween.h"
+#include "animation/tween.h"
+#include "engine/engine.h"
+#include "setup/game_setup.h"
 
 namespace {
 long long allocations = 0;
@@ -76,7 +76,7 @@ void Report(benchmark::State& state, std::chrono::steady_clock::time_point start
 // objects objects in groups of ten (a root and nine children), each with tweens_per_object tweens
 // of mixed kinds running at all times.
 void BM_ManyTweens(benchmark::State& state) {
-    RegisterGameTypes();
+    SetUpGame();
     const auto objects = static_cast<int>(state.range(0));
     const auto perObject = static_cast<int>(state.range(1));
     platform::Engine engine;
@@ -102,7 +102,7 @@ BENCHMARK(BM_ManyTweens)->Args({1000, 10})->Unit(benchmark::kMicrosecond)->UseRe
 // A passenger turned by a fresh tween every frame, each lasting `pile` frames, so that many turns
 // are live on the one object at once.
 void BM_TurnsOnOneObject(benchmark::State& state) {
-    RegisterGameTypes();
+    SetUpGame();
     const auto pile = static_cast<int>(state.range(0));
     platform::Engine engine;
     SceneObject& passenger = engine.CreateObject("Passenger");

@@ -8,14 +8,14 @@
 #include <chrono>
 #include <string>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/vehicle.h"
+#include "engine/engine.h"
+#include "setup/game_setup.h"
+#include "vehicle/vehicle.h"
 
 namespace {
 
 void BM_VehicleSteps(benchmark::State& state) {
-    RegisterGameTypes();
+    SetUpGame();
     const auto buses = static_cast<int>(state.range(0));
     platform::Engine engine;
     if (!engine.LoadScene("VehicleTest")) {

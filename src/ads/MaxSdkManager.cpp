@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/engine.h"
-#include "platform/opener.h"
-#include "platform/services.h"
+#include "engine/engine.h"
+#include "engine/opener.h"
+#include "engine/services.h"
 
 using platform::AdSize;
 

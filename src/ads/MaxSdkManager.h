@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_objects.h"
-#include "platform/ad_service.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/type_registry.h"
+#include "services/ad_objects.h"
+#include "services/ad_service.h"
 
 // The rewarded-completion event's callback: no arguments, no result.
 using CompleteRewarded = std::function<void()>;

@@ -5,11 +5,11 @@
 #include <iostream>
 #include <memory>
 
-#include "app/game_types.h"
 #include "app/type_listing.h"
-#include "platform/log.h"
-#include "platform/store.h"
+#include "base/log.h"
 #include "scenario/runner.h"
+#include "setup/game_setup.h"
+#include "store/store.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
 
     CLI11_PARSE(app, argc, argv);
-    RegisterGameTypes();
+    SetUpGame();
     options.assets = assets;
 
     if (types_command) return ListTypes(type_name, std::cout) ? 0 : 1;

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "platform/names.h"
-#include "platform/type_registry.h"
+#include "base/names.h"
+#include "engine/type_registry.h"
 
 namespace {
 

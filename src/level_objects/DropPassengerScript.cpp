@@ -1,9 +1,9 @@
 #include "level_objects/DropPassengerScript.h"
 
+#include "animation/tween.h"
+#include "engine/engine.h"
+#include "engine/scene_object.h"
 #include "level_objects/passenger_take_over.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
-#include "platform/tween.h"
 
 namespace {
 

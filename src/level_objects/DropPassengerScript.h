@@ -4,10 +4,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/type_registry.h"
+#include "physics/collider.h"
 
 class DropPassengerScript : public platform::Component {
 public:

@@ -1,10 +1,10 @@
 #include "level_objects/MovePassenger.h"
 
+#include "animation/tween.h"
+#include "base/error.h"
+#include "engine/scene_object.h"
 #include "level_objects/MovePeople.h"
 #include "level_objects/passenger_take_over.h"
-#include "platform/error.h"
-#include "platform/scene_object.h"
-#include "platform/tween.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/type_registry.h"
+#include "physics/collider.h"
 
 class MovePassenger : public platform::Component {
 public:

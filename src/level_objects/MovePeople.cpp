@@ -1,7 +1,7 @@
 #include "level_objects/MovePeople.h"
 
-#include "platform/scene_object.h"
-#include "platform/tween.h"
+#include "animation/tween.h"
+#include "engine/scene_object.h"
 
 namespace {
 

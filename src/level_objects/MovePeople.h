@@ -4,11 +4,11 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 class MovePeople : public platform::Component {
 public:

@@ -3,11 +3,11 @@
 // its parking wait (the showcase after 1 s, the clear after 6 s), the zone's minimap marker goes,
 // and a second later `parkPoint` is switched off.
 
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/type_registry.h"
+#include "physics/collider.h"
 
 class ParkPoint : public platform::Component {
 public:

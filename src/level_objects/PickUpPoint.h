@@ -3,11 +3,11 @@
 // and holds the bus at the stop, the zone's minimap marker goes, and a second later
 // `Pick_upPoint` is switched off.
 
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/type_registry.h"
+#include "physics/collider.h"
 
 class PickUpPoint : public platform::Component {
 public:

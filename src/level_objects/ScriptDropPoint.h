@@ -3,11 +3,11 @@
 // level's controller shows the fade panel and holds the bus at the stop, and a second later
 // `Drop_Point` is switched off.
 
-#include "platform/collider.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/type_registry.h"
+#include "physics/collider.h"
 
 class ScriptDropPoint : public platform::Component {
 public:

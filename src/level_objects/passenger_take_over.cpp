@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/error.h"
-#include "platform/scene_object.h"
+#include "base/error.h"
+#include "engine/scene_object.h"
 
 bool TakeOverPassenger(platform::Collider& entering, std::string_view tag, platform::ObjectRef& passenger) {
     platform::SceneObject& collider_object = entering.object();

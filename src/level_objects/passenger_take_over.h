@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/collider.h"
-#include "platform/ref.h"
+#include "engine/ref.h"
+#include "physics/collider.h"
 
 // The passenger root behind a collider that entered with the tag, kept in `passenger` (its
 // field label stays); false, changing nothing, for a collider without that tag. A tagged collider

@@ -1,9 +1,9 @@
 #include "level_objects/stop_zone.h"
 
+#include "base/error.h"
+#include "engine/scene_object.h"
 #include "level_play/GameManager.h"
-#include "platform/error.h"
-#include "platform/minimap.h"
-#include "platform/scene_object.h"
+#include "services/minimap.h"
 
 bool IsBusCollider(const platform::Collider& entering) {
     return entering.object().CompareTag("Player");

@@ -3,9 +3,9 @@
 // level's controller, take their own minimap marker off at once, and a second after the entry
 // switch off the object their one field names.
 
-#include "platform/collider.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "physics/collider.h"
 
 class GameManager;
 

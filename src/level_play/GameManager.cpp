@@ -3,12 +3,12 @@
 #include "level_play/GameManager.h"
 
 #include "ads/MaxSdkManager.h"
+#include "base/error.h"
+#include "engine/engine.h"
 #include "menus/GameModeSelection.h"
 #include "menus/HandOver.h"
-#include "platform/engine.h"
-#include "platform/error.h"
-#include "platform/vehicle.h"
 #include "profile/Preferences.h"
+#include "vehicle/vehicle.h"
 
 std::shared_ptr<GameManager> GameManager::Instance;
 int GameManager::LevelCheck = 0;

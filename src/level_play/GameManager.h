@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/routine.h"
+#include "engine/type_registry.h"
 #include "level_play/LeveleData.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "ui/widgets.h"
 
 class MaxSdkManager;
 

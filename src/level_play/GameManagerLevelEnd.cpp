@@ -2,12 +2,12 @@
 // panels.
 
 #include "ads/MaxSdkManager.h"
+#include "base/error.h"
+#include "engine/engine.h"
 #include "level_play/GameManager.h"
 #include "menus/GameModeSelection.h"
 #include "menus/HandOver.h"
-#include "platform/engine.h"
-#include "platform/error.h"
-#include "platform/rigid_body.h"
+#include "physics/rigid_body.h"
 #include "profile/Preferences.h"
 #include "profile/RewardedManager.h"
 

@@ -1,13 +1,13 @@
 // GameManager: the stops of a trip — holding the bus at a stop, the open door, passengers getting
 // on and off, and the fade panel.
 
+#include "animation/tween.h"
+#include "base/error.h"
+#include "engine/engine.h"
 #include "level_objects/MovePeople.h"
 #include "level_play/GameManager.h"
 #include "menus/GameModeSelection.h"
-#include "platform/engine.h"
-#include "platform/error.h"
-#include "platform/rigid_body.h"
-#include "platform/tween.h"
+#include "physics/rigid_body.h"
 
 namespace {
 

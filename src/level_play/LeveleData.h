@@ -5,8 +5,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/field_types.h"
-#include "platform/ref.h"
+#include "engine/field_types.h"
+#include "engine/ref.h"
 
 struct LeveleData {
     // No pick-up leg: the drop zone is active from the start and the drop clears the level 0.5 s

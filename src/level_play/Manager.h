@@ -1,8 +1,8 @@
 #pragma once
 // Holder of the bus number that the profile's ownership flag stands for.
 
-#include "platform/component.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/type_registry.h"
 
 class Manager : public platform::Component {
 public:

@@ -2,8 +2,8 @@
 // The mode-selection screen. For now it carries the hand-over of the chosen game mode; the
 // screen's own behaviour comes with the menus.
 
-#include "platform/component.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/type_registry.h"
 
 class GameModeSelection : public platform::Component {
 public:

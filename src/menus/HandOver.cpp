@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "menus/LevelSelection.h"
 #include "menus/PlayerSelection.h"
-#include "platform/engine.h"
 
 namespace HandOver {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/component.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 class LevelSelection : public platform::Component {
 public:

@@ -1,7 +1,7 @@
 #include "menus/PlayerSelection.h"
 
+#include "engine/scene_object.h"
 #include "menus/HandOver.h"
-#include "platform/scene_object.h"
 
 std::shared_ptr<PlayerSelection> PlayerSelection::Instance;
 

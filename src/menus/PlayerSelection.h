@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/component.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/type_registry.h"
 
 class PlayerSelection : public platform::Component {
 public:

@@ -1,8 +1,8 @@
 #include "profile/Preferences.h"
 
+#include "engine/services.h"
 #include "level_play/Manager.h"
-#include "platform/services.h"
-#include "platform/store.h"
+#include "store/store.h"
 
 std::shared_ptr<Preferences> Preferences::_instance;
 

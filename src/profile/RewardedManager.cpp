@@ -1,10 +1,10 @@
 #include "profile/RewardedManager.h"
 
 #include "ads/MaxSdkManager.h"
+#include "animation/tween.h"
+#include "engine/engine.h"
 #include "level_play/Manager.h"
 #include "menus/LevelSelection.h"
-#include "platform/engine.h"
-#include "platform/tween.h"
 #include "profile/Preferences.h"
 
 std::shared_ptr<RewardedManager> RewardedManager::Instance;

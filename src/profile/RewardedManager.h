@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 class RewardedManager : public platform::Component {
 public:

@@ -1,10 +1,10 @@
 // The ad service as a script drives and checks it: readiness, the initialisation, rewards, the
 // banner views, and the counts of what was shown.
 
-#include "platform/ad_service.h"
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scenario/command_table.h"
 #include "scenario/name_hints.h"
+#include "services/ad_service.h"
 
 namespace scenario {
 

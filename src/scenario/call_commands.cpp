@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scenario/command_table.h"
 #include "scenario/name_hints.h"
 #include "scenario/paths.h"

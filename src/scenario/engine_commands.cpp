@@ -1,6 +1,6 @@
 // Driving the engine: loading scenes, running frames, the clock and the random numbers.
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "scenario/command_table.h"
 
 namespace scenario {

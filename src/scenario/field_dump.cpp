@@ -3,7 +3,7 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/value.h"
+#include "engine/value.h"
 
 namespace scenario {
 

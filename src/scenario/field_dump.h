@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/field_types.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/field_types.h"
+#include "engine/type_registry.h"
 
 namespace scenario {
 

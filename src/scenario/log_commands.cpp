@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/engine.h"
-#include "platform/opener.h"
-#include "platform/value.h"
+#include "engine/engine.h"
+#include "engine/opener.h"
+#include "engine/value.h"
 #include "scenario/command_table.h"
 
 namespace scenario {

@@ -1,8 +1,8 @@
 // The minimap as a script checks it: which objects have a marker.
 
-#include "platform/minimap.h"
 #include "scenario/command_table.h"
 #include "scenario/paths.h"
+#include "services/minimap.h"
 
 namespace scenario {
 

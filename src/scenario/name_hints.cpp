@@ -1,6 +1,6 @@
 #include "scenario/name_hints.h"
 
-#include "platform/names.h"
+#include "base/names.h"
 
 namespace scenario {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/value.h"
+#include "engine/engine.h"
+#include "engine/value.h"
 #include "scenario/command_table.h"
 #include "scenario/paths.h"
 

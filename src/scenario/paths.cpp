@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/widgets.h"
 #include "scenario/name_hints.h"
 #include "scenario/scenario_run.h"
+#include "ui/widgets.h"
 
 namespace scenario {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.h"
-#include "platform/field_types.h"
-#include "platform/scene_object.h"
-#include "platform/type_registry.h"
+#include "engine/engine.h"
+#include "engine/field_types.h"
+#include "engine/scene_object.h"
+#include "engine/type_registry.h"
 
 namespace scenario {
 

@@ -1,11 +1,11 @@
 // Physics from a script: moving an object at once, telling trigger entries, leaves and collisions
 // straight to both sides (for tests that need no geometry), and checking a body's velocity.
 
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/physics_world.h"
-#include "platform/rigid_body.h"
-#include "platform/value.h"
+#include "engine/engine.h"
+#include "engine/value.h"
+#include "physics/collider.h"
+#include "physics/physics_world.h"
+#include "physics/rigid_body.h"
 #include "scenario/command_table.h"
 #include "scenario/paths.h"
 

@@ -7,9 +7,9 @@
 #include <iomanip>
 #include <sstream>
 
-#include "platform/engine.h"
-#include "platform/transform.h"
-#include "platform/value.h"
+#include "engine/engine.h"
+#include "engine/transform.h"
+#include "engine/value.h"
 #include "scenario/command_table.h"
 #include "scenario/paths.h"
 

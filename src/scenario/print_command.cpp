@@ -3,13 +3,13 @@
 
 #include <ostream>
 
-#include "platform/engine.h"
-#include "platform/value.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/value.h"
 #include "profile/Preferences.h"
 #include "scenario/command_table.h"
 #include "scenario/field_dump.h"
 #include "scenario/paths.h"
+#include "ui/widgets.h"
 
 namespace scenario {
 

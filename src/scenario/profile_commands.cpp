@@ -2,11 +2,11 @@
 
 #include <limits>
 
-#include "platform/engine.h"
-#include "platform/store.h"
+#include "engine/engine.h"
 #include "profile/Preferences.h"
 #include "scenario/command_table.h"
 #include "scenario/name_hints.h"
+#include "store/store.h"
 
 namespace scenario {
 

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/game_types.h"
 #include "scenario/scenario_run.h"
+#include "setup/game_setup.h"
 
 namespace scenario {
 
@@ -24,7 +24,7 @@ int Finish(const Tally& tally, std::ostream& out) {
 }  // namespace
 
 int RunScenarios(const std::vector<ScenarioSource>& scenarios, const RunOptions& options, std::ostream& out) {
-    RegisterGameTypes();
+    SetUpGame();
     Tally tally;
     for (const ScenarioSource& source : scenarios) RunOne(source, options, out, tally);
     return Finish(tally, out);
@@ -32,7 +32,7 @@ int RunScenarios(const std::vector<ScenarioSource>& scenarios, const RunOptions&
 
 int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const RunOptions& options,
                      std::ostream& out) {
-    RegisterGameTypes();
+    SetUpGame();
     Tally tally;
     for (const std::filesystem::path& file : files) {
         std::ifstream in(file, std::ios::binary);

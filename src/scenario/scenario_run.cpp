@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
-#include "platform/engine.h"
-#include "platform/opener.h"
-#include "profile/Preferences.h"
+#include "engine/engine.h"
+#include "engine/opener.h"
 #include "scenario/command_table.h"
 
 namespace scenario {
@@ -65,8 +64,6 @@ ScenarioRun::ScenarioRun(std::string file, const RunOptions& options, std::ostre
     opener_ = opener.get();
     engine_->SetOpener(std::move(opener));
     engine_->AddService(std::make_unique<ForgetOpenedOnLoad>(*opener_));
-    // No profile obtained by an earlier scenario is carried into this one.
-    Preferences::ForgetInstance();
     if (options.prepare) options.prepare(*engine_);
 }
 

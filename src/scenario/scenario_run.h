@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/value.h"
+#include "engine/value.h"
 #include "scenario/runner.h"
 #include "scenario/script.h"
 

@@ -1,8 +1,8 @@
 // Timelines: whether the timeline on an object is playing, and how far it has got.
 
-#include "platform/engine.h"
-#include "platform/timeline_player.h"
-#include "platform/value.h"
+#include "animation/timeline_player.h"
+#include "engine/engine.h"
+#include "engine/value.h"
 #include "scenario/command_table.h"
 #include "scenario/paths.h"
 

@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/value.h"
-#include "platform/vehicle.h"
+#include "engine/engine.h"
+#include "engine/value.h"
 #include "scenario/command_table.h"
 #include "scenario/paths.h"
+#include "vehicle/vehicle.h"
 
 namespace scenario {
 

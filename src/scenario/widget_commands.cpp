@@ -2,11 +2,11 @@
 
 #include <ostream>
 
-#include "platform/engine.h"
-#include "platform/value.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/value.h"
 #include "scenario/command_table.h"
 #include "scenario/paths.h"
+#include "ui/widgets.h"
 
 namespace scenario {
 

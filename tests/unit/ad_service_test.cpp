@@ -2,7 +2,7 @@
 // size, readiness, interstitials and rewarded videos with their reward binding, the counts of
 // what was shown per scene, and the log line when main-thread delivery is off.
 
-#include "platform/ad_service.h"
+#include "services/ad_service.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_objects.h"
-#include "platform/widgets.h"
 #include "scenario/runner.h"
+#include "services/ad_objects.h"
+#include "ui/widgets.h"
 #include "unit/engine_fixture.h"
 
 namespace {
@@ -447,7 +447,7 @@ TEST_F(AdServiceTest, WithMainThreadDeliveryOffTheFirstCallbackSaysSoOnce) {
 // --- Scripts ---
 
 TEST(AdsScriptTest, InitCompleteCompletesThePendingInitialisationAndNeedsOne) {
-    RegisterGameTypes();
+    SetUpGame();
     scenario::RunOptions options;
     std::vector<std::shared_ptr<MediationManager>> managers;
     options.prepare = [&](platform::Engine& engine) {

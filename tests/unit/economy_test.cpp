@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ads/MaxSdkManager.h"
-#include "platform/ad_service.h"
 #include "profile/RewardedManager.h"
+#include "services/ad_service.h"
 #include "unit/engine_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/widgets.h"
+#include "ui/widgets.h"
 
 namespace {
 

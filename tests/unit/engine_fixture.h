@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/scene_library.h"
+#include "engine/engine.h"
+#include "engine/scene_library.h"
+#include "setup/game_setup.h"
 
 namespace enginetest {
 
@@ -128,7 +128,7 @@ struct Tracked {
 };
 
 inline platform::EngineSettings PrepareTypes(platform::EngineSettings settings = {}) {
-    RegisterGameTypes();
+    SetUpGame();
     platform::Types().Add<Probe>("TestProbe");
     return settings;
 }

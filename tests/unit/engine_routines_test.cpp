@@ -1,8 +1,8 @@
 // The order of one frame and its clock: physics steps, handlers, timed routines and delayed calls.
 // Every routine here holds a Tracked local, so each ending path shows that its frame was freed.
 
+#include "engine/scheduler.h"
 #include "engine_fixture.h"
-#include "platform/scheduler.h"
 
 namespace enginetest {
 namespace {

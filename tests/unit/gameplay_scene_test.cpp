@@ -10,19 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
+#include "animation/timeline_player.h"
+#include "engine/engine.h"
 #include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
 #include "level_play/GameManager.h"
 #include "menus/GameModeSelection.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/minimap.h"
-#include "platform/rigid_body.h"
-#include "platform/timeline_player.h"
-#include "platform/vehicle.h"
-#include "platform/widgets.h"
+#include "physics/collider.h"
+#include "physics/rigid_body.h"
 #include "profile/Preferences.h"
+#include "services/minimap.h"
+#include "setup/game_setup.h"
+#include "ui/widgets.h"
+#include "vehicle/vehicle.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ using ::testing::IsEmpty;
 class GameplayScene : public ::testing::Test {
 protected:
     void Load(int mode, int level, unsigned long long seed = 1) {
-        RegisterGameTypes();
+        SetUpGame();
         platform::Types().ResetAllStatics();
         engine_.reset();
         platform::EngineSettings settings;

@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "app/game_types.h"
+#include "engine/engine.h"
+#include "engine/scene_library.h"
 #include "menus/GameModeSelection.h"
 #include "menus/HandOver.h"
 #include "menus/LevelSelection.h"
 #include "menus/PlayerSelection.h"
-#include "platform/engine.h"
-#include "platform/scene_library.h"
+#include "setup/game_setup.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ const char* kGameplay = R"({"objects": [{"name": "City"}]})";
 class HandOverTest : public ::testing::Test {
 protected:
     HandOverTest() {
-        RegisterGameTypes();
+        SetUpGame();
         engine_ = std::make_unique<platform::Engine>();
         auto& lib = engine_->library();
         for (auto [name, json] : {std::pair{"Garage", kGarage}, std::pair{"SecondGarage", kSecondGarage},

@@ -2,7 +2,7 @@
 // one log line of a removal that finds no marker, no return after reactivation, and markers
 // leaving with their objects.
 
-#include "platform/minimap.h"
+#include "services/minimap.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/collider.h"
-#include "platform/physics_world.h"
-#include "platform/rigid_body.h"
+#include "physics/collider.h"
+#include "physics/physics_world.h"
+#include "physics/rigid_body.h"
 
 namespace physicstest {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/scene_library.h"
+#include "engine/engine.h"
+#include "engine/scene_library.h"
 #include "scenario/runner.h"
+#include "setup/game_setup.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct Printed {
 };
 
 Printed RunPoses(const std::string& script) {
-    RegisterGameTypes();
+    SetUpGame();
     scenario::RunOptions options;
     options.prepare = [](platform::Engine& engine) {
         const platform::Status added = engine.library().AddScene("Poses", kPoses);

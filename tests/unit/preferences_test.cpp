@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
+#include "engine/services.h"
 #include "level_play/Manager.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/store.h"
+#include "store/store.h"
 
 namespace {
 

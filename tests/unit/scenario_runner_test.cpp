@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/error.h"
-#include "platform/scene_library.h"
-#include "platform/services.h"
+#include "base/error.h"
+#include "engine/engine.h"
+#include "engine/scene_library.h"
+#include "engine/services.h"
 #include "scenario/paths.h"
 #include "scenario/runner.h"
 #include "scenario/scenario_run.h"
 #include "scenario/script.h"
+#include "setup/game_setup.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ const char* kScene = R"({"objects": [
 const char* kEmptyScene = R"({"objects": [{"name": "Nothing"}]})";
 
 void RegisterTypes() {
-    RegisterGameTypes();
+    SetUpGame();
     platform::Types().Add<RunnerProbe>("RunnerProbe");
 }
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/scene_library.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/scene_library.h"
+#include "setup/game_setup.h"
+#include "ui/widgets.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ const char* kGood =
 class SceneLoadingTest : public ::testing::Test {
 protected:
     SceneLoadingTest() {
-        RegisterGameTypes();
+        SetUpGame();
         platform::Types().Add<TestThing>("TestThing");
         engine_ = std::make_unique<Engine>();
         EXPECT_TRUE(library().AddTemplate("Badge", kBadge).ok());
@@ -292,7 +292,7 @@ TEST_F(SceneLoadingTest, ABrokenSceneNamesFileObjectAndFieldAndDoesNotLoad) {
 class SceneFilesTest : public ::testing::Test {
 protected:
     SceneFilesTest() {
-        RegisterGameTypes();
+        SetUpGame();
         platform::Types().Add<TestThing>("TestThing");
         root_ = fs::temp_directory_path() / ("citybus_scene_files_" + std::to_string(::getpid()));
         fs::create_directories(root_ / "assets" / "scenes");
@@ -396,7 +396,7 @@ TEST_F(SceneFilesTest, ANameOutsideTheSceneFolderIsRefused) {
 
 // The example scene of docs/scene-format.md, read from the game's own assets.
 TEST(ExampleScene, LoadsAndItsButtonPlaysTheHorn) {
-    RegisterGameTypes();
+    SetUpGame();
     Engine engine;
     ASSERT_TRUE(engine.LoadScene("Example").ok()) << engine.log().Lines().back();
     engine.RunFrame();

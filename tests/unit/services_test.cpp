@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/names.h"
+#include "base/names.h"
+#include "engine/engine.h"
+#include "setup/game_setup.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(OpenAddress, OnlyWebAndStoreAddressesAreOpened) {
         {"https://citybus.example/a b", false},
         {"https://citybus.example/\n--quiet", false},
     };
-    RegisterGameTypes();
+    SetUpGame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
         platform::Engine engine;

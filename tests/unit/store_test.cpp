@@ -2,7 +2,7 @@
 // the file store survives reopening, keeps unreadable files aside, keeps changes when a save
 // fails, and is never left half-written by a kill.
 
-#include "platform/store.h"
+#include "store/store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -28,7 +28,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/log.h"
+#include "base/log.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "animation/timeline_player.h"
+#include "animation/timeline_track.h"
 #include "engine_fixture.h"
-#include "platform/timeline_player.h"
-#include "platform/timeline_track.h"
 
 namespace timelinetest {
 

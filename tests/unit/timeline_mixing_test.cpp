@@ -1,8 +1,8 @@
 // What a track's mixer is given each frame: its clips as inputs with weights from their ease-in and
 // ease-out, their playback, and the object bound to the track; and the graph's handles.
 
-#include "platform/timeline_data.h"
-#include "platform/timeline_graph.h"
+#include "animation/timeline_data.h"
+#include "animation/timeline_graph.h"
 #include "timeline_fixture.h"
 
 namespace timelinetest {

@@ -1,7 +1,7 @@
 // The built-in tracks: the activation track, and the signals that call operations by name.
 
-#include "platform/widgets.h"
 #include "timeline_fixture.h"
+#include "ui/widgets.h"
 
 namespace timelinetest {
 namespace {

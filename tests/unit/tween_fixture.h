@@ -4,8 +4,8 @@
 
 #include <ostream>
 
+#include "animation/tween.h"
 #include "engine_fixture.h"
-#include "platform/tween.h"
 
 namespace glm {
 inline void PrintTo(const vec3& v, std::ostream* os) {

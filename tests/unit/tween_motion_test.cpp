@@ -1,7 +1,7 @@
 // What tweens write: exact end values, the ease-out curve, world against local terms, single axes,
 // turns the shortest way, and the order of writes when several tweens act on one object.
 
-#include "platform/easing.h"
+#include "animation/easing.h"
 #include "tween_fixture.h"
 
 namespace enginetest {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/trailing_camera.h"
+#include "vehicle/trailing_camera.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
 #include "scenario/runner.h"
+#include "setup/game_setup.h"
 
 namespace {
 
 // Every line the script printed on the test road, the summary last.
 std::vector<std::string> RunOnRoad(const std::string& script) {
-    RegisterGameTypes();
+    SetUpGame();
     std::ostringstream out;
     scenario::RunScenarios({{"t.scenario", "load VehicleTest\n" + script}}, {}, out);
     std::vector<std::string> lines;

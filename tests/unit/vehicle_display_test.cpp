@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/driving_display.h"
+#include "vehicle/driving_display.h"
 #include "vehicle_fixture.h"
 
 namespace vehicletest {

@@ -9,15 +9,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/scene_library.h"
-#include "platform/vehicle.h"
+#include "engine/engine.h"
+#include "engine/scene_library.h"
+#include "setup/game_setup.h"
+#include "vehicle/vehicle.h"
 
 namespace vehicletest {
 
 inline platform::EngineSettings Prepared() {
-    RegisterGameTypes();
+    SetUpGame();
     return {};
 }
 

@@ -1,7 +1,7 @@
 // The automatic gearbox: gears follow the speed with a gap between shifting up and down, the pedals
 // pick the direction at a standstill, and neutral belongs to a stopped engine.
 
-#include "platform/vehicle_gearbox.h"
+#include "vehicle/vehicle_gearbox.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "animation/tween.h"
 #include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
-#include "platform/collider.h"
-#include "platform/tween.h"
-#include "platform/widgets.h"
+#include "physics/collider.h"
 #include "tween_fixture.h"
+#include "ui/widgets.h"
 
 namespace enginetest {
 namespace {

@@ -1,7 +1,7 @@
 // The engine's own components: the image fill rule, button presses and their bindings, animator
 // states, sound plays and material offsets.
 
-#include "platform/widgets.h"
+#include "ui/widgets.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
-#include "platform/engine.h"
-#include "platform/scene_library.h"
+#include "engine/engine.h"
+#include "engine/scene_library.h"
+#include "physics/collider.h"
+#include "setup/game_setup.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ public:
 class WidgetsTest : public ::testing::Test {
 protected:
     WidgetsTest() {
-        RegisterGameTypes();
+        SetUpGame();
         platform::Types().Add<CallRecorder>("CallRecorder");
         engine_ = std::make_unique<Engine>();
     }

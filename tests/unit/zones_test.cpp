@@ -7,8 +7,8 @@
 
 #include "engine_fixture.h"
 #include "level_play/GameManager.h"
-#include "platform/collider.h"
-#include "platform/minimap.h"
+#include "physics/collider.h"
+#include "services/minimap.h"
 
 namespace enginetest {
 namespace {
