@@ -21,13 +21,13 @@ struct UnlockCounter {
 
 UnlockCounter CounterOf(int mode) {
     switch (mode) {
-        case 0:
+        case GameMode::Free:
             return {&Preferences::SchoolLevelUnlock, &Preferences::SchoolLevelUnlock};
-        case 1:
+        case GameMode::Career:
             return {&Preferences::LevelUnlock, &Preferences::LevelUnlock};
-        case 2:
+        case GameMode::Parking:
             return {&Preferences::ParkingLevelUnlock, &Preferences::ParkingLevelUnlock};
-        case 3:
+        case GameMode::Hurdle:
             return {&Preferences::HurdleLevelUnlock, &Preferences::HurdleLevelUnlock};
         default:
             return {};
