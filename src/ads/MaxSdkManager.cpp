@@ -39,7 +39,7 @@ std::shared_ptr<platform::MediationManager> MaxSdkManager::_manager;
 MaxSdkManager::AdView* MaxSdkManager::_lastBannerView = nullptr;
 MaxSdkManager::AdView* MaxSdkManager::_lastABannerView = nullptr;
 CompleteRewardedEvent MaxSdkManager::OnRewardedVideoCompleted;
-std::shared_ptr<MaxSdkManager> MaxSdkManager::_instance;
+platform::ComponentRef<MaxSdkManager> MaxSdkManager::_instance;
 
 void MaxSdkManager::Describe(platform::TypeBuilder<MaxSdkManager>& t) {
     t.Field("moreFun", &MaxSdkManager::moreFun)
@@ -71,8 +71,7 @@ void MaxSdkManager::Describe(platform::TypeBuilder<MaxSdkManager>& t) {
 }
 
 MaxSdkManager* MaxSdkManager::Instance() {
-    if (_instance && !platform::HasLeft(*_instance)) return _instance.get();
-    _instance.reset();
+    if (MaxSdkManager* registered = _instance.get()) return registered;
     if (!platform::HasCurrentEngine()) return nullptr;
     _instance = platform::CurrentEngine().FindComponentShared<MaxSdkManager>();
     if (_instance) _instance->object().KeepAcrossLoads();
@@ -80,7 +79,7 @@ MaxSdkManager* MaxSdkManager::Instance() {
 }
 
 void MaxSdkManager::OnCreated() {
-    if (!_instance || platform::HasLeft(*_instance)) {
+    if (!_instance) {
         _instance = Self<MaxSdkManager>();
         object().KeepAcrossLoads();
     } else if (_instance->objectOrNull() != &object()) {

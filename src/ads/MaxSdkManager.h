@@ -55,7 +55,8 @@ public:
     static AdView* _lastBannerView;   // the standard banner, none until fetched
     static AdView* _lastABannerView;  // the medium rectangle, none until fetched
     static CompleteRewardedEvent OnRewardedVideoCompleted;
-    static std::shared_ptr<MaxSdkManager> _instance;
+    // The registered manager; none once it has left the scene.
+    static platform::ComponentRef<MaxSdkManager> _instance;
 
     // The registered manager; when none is, the first one found in the loaded scenes is
     // registered and kept across scene loads. May be none.

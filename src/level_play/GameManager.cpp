@@ -10,7 +10,7 @@
 #include "profile/Preferences.h"
 #include "vehicle/vehicle.h"
 
-std::shared_ptr<GameManager> GameManager::Instance;
+platform::ComponentRef<GameManager> GameManager::Instance;
 int GameManager::LevelCheck = 0;
 
 namespace {

@@ -66,8 +66,8 @@ void GameManager::OnLevelClear() {
     if (level + 1 >= levels) nextButton->SetActive(false);
     const int cash = Preferences::Instance()->Cash() + kClearReward;
     Preferences::Instance()->Cash(cash);
-    if (!RewardedManager::Instance) throw platform::GameError("no RewardedManager for the coin display");
-    RewardedManager::Instance->coinsText->text = std::to_string(cash);
+    RewardedManager::Instance.Require("no RewardedManager for the coin display").coinsText->text =
+        std::to_string(cash);
     platform::At(EndCutScens, level, "EndCutScens")->SetActive(true);
     LevelCheck = 1;
 }

@@ -7,7 +7,7 @@
 #include "menus/LevelSelection.h"
 #include "profile/Preferences.h"
 
-std::shared_ptr<RewardedManager> RewardedManager::Instance;
+platform::ComponentRef<RewardedManager> RewardedManager::Instance;
 
 namespace {
 
