@@ -10,6 +10,7 @@
 #include "physics/rigid_body.h"
 #include "profile/Preferences.h"
 #include "profile/RewardedManager.h"
+#include "profile/coins.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void GameManager::OnLevelClear() {
             (*Preferences::Instance().*counter.write)(unlocked + 1);
     }
     if (level + 1 >= levels) nextButton->SetActive(false);
-    const int cash = Preferences::Instance()->Cash() + kClearReward;
+    const int cash = AddCoins(Preferences::Instance()->Cash(), kClearReward);
     Preferences::Instance()->Cash(cash);
     RewardedManager::Instance.Require("no RewardedManager for the coin display").coinsText->text =
         std::to_string(cash);

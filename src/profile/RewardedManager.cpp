@@ -6,6 +6,7 @@
 #include "level_play/Manager.h"
 #include "menus/LevelSelection.h"
 #include "profile/Preferences.h"
+#include "profile/coins.h"
 
 platform::ComponentRef<RewardedManager> RewardedManager::Instance;
 
@@ -112,13 +113,13 @@ void RewardedManager::HideMessage() {
 
 void RewardedManager::CoinsAdd(int cash) {
     const auto profile = Preferences::Instance();
-    profile->Cash(profile->Cash() + cash);
+    profile->Cash(AddCoins(profile->Cash(), cash));
     ShowCash(profile->Cash());
 }
 
 void RewardedManager::CoinsSub(int cash) {
     const auto profile = Preferences::Instance();
-    profile->Cash(profile->Cash() - cash);
+    profile->Cash(AddCoins(profile->Cash(), -static_cast<long long>(cash)));
     ShowCash(profile->Cash());
 }
 

@@ -32,6 +32,7 @@ public:
     void ShowAlert(std::string msg);
     // Hides the alert banner.
     void HideMessage();
+    // Adds (takes) coins and shows the balance; the balance saturates at the ends of the int range.
     void CoinsAdd(int cash);
     void CoinsSub(int cash);
     // Buys the career level unlock for price coins.
