@@ -39,7 +39,7 @@ std::shared_ptr<platform::MediationManager> MaxSdkManager::_manager;
 MaxSdkManager::AdView* MaxSdkManager::_lastBannerView = nullptr;
 MaxSdkManager::AdView* MaxSdkManager::_lastABannerView = nullptr;
 CompleteRewardedEvent MaxSdkManager::OnRewardedVideoCompleted;
-std::shared_ptr<MaxSdkManager> MaxSdkManager::_instance;
+platform::ComponentRef<MaxSdkManager> MaxSdkManager::_instance;
 
 void MaxSdkManager::Describe(platform::TypeBuilder<MaxSdkManager>& t) {
     t.Field("moreFun", &MaxSdkManager::moreFun)
@@ -71,8 +71,7 @@ void MaxSdkManager::Describe(platform::TypeBuilder<MaxSdkManager>& t) {
 }
 
 MaxSdkManager* MaxSdkManager::Instance() {
-    if (_instance && !platform::HasLeft(*_instance)) return _instance.get();
-    _instance.reset();
+    if (MaxSdkManager* registered = _instance.get()) return registered;
     if (!platform::HasCurrentEngine()) return nullptr;
     _instance = platform::CurrentEngine().FindComponentShared<MaxSdkManager>();
     if (_instance) _instance->object().KeepAcrossLoads();
@@ -80,7 +79,7 @@ MaxSdkManager* MaxSdkManager::Instance() {
 }
 
 void MaxSdkManager::OnCreated() {
-    if (!_instance || platform::HasLeft(*_instance)) {
+    if (!_instance) {
         _instance = Self<MaxSdkManager>();
         object().KeepAcrossLoads();
     } else if (_instance->objectOrNull() != &object()) {
@@ -100,36 +99,47 @@ void MaxSdkManager::CreateAdView(bool, std::string) {
 }
 
 void MaxSdkManager::FetchViews() {
-    _lastBannerView = _manager ? _manager->ViewFor(AdSize::Banner) : nullptr;
-    _lastABannerView = _manager ? _manager->ViewFor(AdSize::MediumRectangle) : nullptr;
-    if (_lastBannerView) _lastBannerView->SetActive(false);
-    if (_lastABannerView) _lastABannerView->SetActive(false);
+    Fetch(_lastBannerView, AdSize::Banner);
+    Fetch(_lastABannerView, AdSize::MediumRectangle);
 }
 
-MaxSdkManager::AdView* MaxSdkManager::Held(AdView*& view, AdSize size) {
-    // While _manager hands out a view of this size its service is there, and so is the view stored
-    // from it; otherwise the stored one may have gone with its service and is never read again.
-    if (!_manager || !_manager->ViewFor(size)) view = nullptr;
+void MaxSdkManager::Fetch(AdView*& view, AdSize size) {
+    // A size no longer handed out keeps the view on hand, so one still on screen is hidden here too.
+    AdView* handed_out = _manager ? _manager->ViewFor(size) : nullptr;
+    view = handed_out ? handed_out : Held(view);
+    if (view) view->SetActive(false);
+}
+
+MaxSdkManager::AdView* MaxSdkManager::Held(AdView*& view) {
+    // Only compared, never followed, until _manager's service is known to own it.
+    if (!_manager || !_manager->Serves(view)) view = nullptr;
     return view;
 }
 
+MaxSdkManager::AdView* MaxSdkManager::Offered(AdView*& view, AdSize size) {
+    AdView* held = Held(view);
+    return held && held == _manager->ViewFor(size) ? held : nullptr;
+}
+
 void MaxSdkManager::ReplaceManager(std::shared_ptr<platform::MediationManager> manager) {
-    // Check the stored views against the old manager first, so that only live ones are compared.
-    Held(_lastBannerView, AdSize::Banner);
-    Held(_lastABannerView, AdSize::MediumRectangle);
+    // Check the stored views against the old manager first: a service freed since may have been
+    // followed by a new one at the same place, whose views the stale pointers would seem to be.
+    Held(_lastBannerView);
+    Held(_lastABannerView);
     _manager = std::move(manager);
-    // A manager of the same service hands out the same views; one of another service does not.
-    if (_lastBannerView != _manager->ViewFor(AdSize::Banner)) _lastBannerView = nullptr;
-    if (_lastABannerView != _manager->ViewFor(AdSize::MediumRectangle)) _lastABannerView = nullptr;
+    // A manager of the same service shares its views; one of another service does not.
+    Held(_lastBannerView);
+    Held(_lastABannerView);
 }
 
 void MaxSdkManager::Show(AdView*& view, AdSize size) {
-    if (!Held(view, size)) FetchViews();
-    if (AdView* shown = Held(view, size)) shown->SetActive(true);
+    if (!Offered(view, size)) FetchViews();
+    if (AdView* shown = Offered(view, size)) shown->SetActive(true);
 }
 
-void MaxSdkManager::Hide(AdView*& view, AdSize size) {
-    if (AdView* hidden = Held(view, size)) hidden->SetActive(false);
+void MaxSdkManager::Hide(AdView*& view) {
+    // A view on screen is hidden even when the service no longer hands out its size.
+    if (AdView* hidden = Held(view)) hidden->SetActive(false);
 }
 
 void MaxSdkManager::ShowBanner() {
@@ -137,7 +147,7 @@ void MaxSdkManager::ShowBanner() {
 }
 
 void MaxSdkManager::HideBanner() {
-    Hide(_lastBannerView, AdSize::Banner);
+    Hide(_lastBannerView);
 }
 
 void MaxSdkManager::ShowABanner() {
@@ -145,7 +155,7 @@ void MaxSdkManager::ShowABanner() {
 }
 
 void MaxSdkManager::HideABanner() {
-    Hide(_lastABannerView, AdSize::MediumRectangle);
+    Hide(_lastABannerView);
 }
 
 void MaxSdkManager::ShowInterstitial() {

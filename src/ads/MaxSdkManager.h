@@ -48,14 +48,17 @@ public:
 
     using AdView = platform::MediationManager::AdView;
 
+    // The handle on the service started last; owned here, as the service only watches it.
     static std::shared_ptr<platform::MediationManager> _manager;
     // The views belong to the ad service. Both always come from _manager's service: a view is
-    // dropped as soon as _manager stops handing it out (its service replaced or gone), so it is
-    // never followed after its service.
+    // dropped as soon as that service is replaced or gone, so it is never followed after its
+    // service. A view whose size the service has stopped handing out is kept, so that one already
+    // on screen can still be hidden; it is not shown again until the service hands it out.
     static AdView* _lastBannerView;   // the standard banner, none until fetched
     static AdView* _lastABannerView;  // the medium rectangle, none until fetched
     static CompleteRewardedEvent OnRewardedVideoCompleted;
-    static std::shared_ptr<MaxSdkManager> _instance;
+    // The registered manager; none once it has left the scene.
+    static platform::ComponentRef<MaxSdkManager> _instance;
 
     // The registered manager; when none is, the first one found in the loaded scenes is
     // registered and kept across scene loads. May be none.
@@ -90,10 +93,15 @@ private:
     // The service's initialisation listener: CreateAdView's work, which needs no component, so a
     // manager whose object has gone still has its views fetched.
     static void FetchViews();
-    // The stored view, or none once _manager no longer hands out a view of that size.
-    static AdView* Held(AdView*& view, platform::AdSize size);
-    // _manager becomes manager; a stored view the new one does not hand out is dropped.
+    // Stores the view of that size the service hands out (keeping the one on hand when it hands out
+    // none) and hides it.
+    static void Fetch(AdView*& view, platform::AdSize size);
+    // The stored view, or none once it is not a view of _manager's service (dropped then).
+    static AdView* Held(AdView*& view);
+    // The stored view while the service also hands it out, or none.
+    static AdView* Offered(AdView*& view, platform::AdSize size);
+    // _manager becomes manager; a stored view not of the new one's service is dropped.
     static void ReplaceManager(std::shared_ptr<platform::MediationManager> manager);
     static void Show(AdView*& view, platform::AdSize size);
-    static void Hide(AdView*& view, platform::AdSize size);
+    static void Hide(AdView*& view);
 };

@@ -2,7 +2,8 @@
 // References from components to scene objects and to components that can outlive their targets
 // (a registered screen after its scene is gone, a passenger destroyed in the middle of a move).
 // A reference reads as none once its target has left the scene; following a none reference raises
-// a GameError that names the field it came from.
+// a GameError that names the field it came from. A manager that others reach registers itself in
+// a static ComponentRef, so the registration reads as none once the manager's scene has gone.
 
 #include <memory>
 #include <string>
@@ -68,7 +69,20 @@ public:
         if (T* c = get()) return *c;
         RaiseMissingReference(label_, "component");
     }
+    // The same, for a reference whose absence has a meaning of its own: a GameError with that text.
+    T& Require(const char* missing) const {
+        if (T* c = get()) return *c;
+        throw GameError(missing);
+    }
     std::shared_ptr<T> lock() const { return get() ? target_.lock() : nullptr; }
+    // The same, where a strong handle is asked for (holding a registered manager for a while).
+    operator std::shared_ptr<T>() const { return lock(); }
+    // Whether it names that very component; a none reference equals only an empty handle.
+    friend bool operator==(const ComponentRef& ref, const std::shared_ptr<T>& other) {
+        return ref.get() == other.get();
+    }
+    // Names nothing from now on (a new run forgets a registration); the label stays.
+    void reset() { target_.reset(); }
 
     const char* label() const { return label_; }
     void SetLabel(const char* label) { label_ = label; }

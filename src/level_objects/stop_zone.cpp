@@ -1,6 +1,5 @@
 #include "level_objects/stop_zone.h"
 
-#include "base/error.h"
 #include "engine/scene_object.h"
 #include "level_play/GameManager.h"
 #include "services/minimap.h"
@@ -10,10 +9,7 @@ bool IsBusCollider(const platform::Collider& entering) {
 }
 
 GameManager& StopController() {
-    GameManager* manager = GameManager::Instance.get();
-    if (!manager || platform::HasLeft(*manager))
-        throw platform::GameError("no GameManager in the scene to hand the stop to");
-    return *manager;
+    return GameManager::Instance.Require("no GameManager in the scene to hand the stop to");
 }
 
 void RemoveZoneMarker(const platform::Component& zone) {

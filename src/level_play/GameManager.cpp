@@ -10,7 +10,7 @@
 #include "profile/Preferences.h"
 #include "vehicle/vehicle.h"
 
-std::shared_ptr<GameManager> GameManager::Instance;
+platform::ComponentRef<GameManager> GameManager::Instance;
 int GameManager::LevelCheck = 0;
 
 namespace {
@@ -138,14 +138,15 @@ void GameManager::OnFirstFrame() {
         level = LevelNo;
     } else {
         LeveleData& d = platform::At(LevelThings, level, "LevelThings");
-        const platform::ObjectRef& start = d.parkOnly  ? d.DropPoints
-                                           : mode == 2 ? d.ParkingPoints
-                                                       : d.PickUpPoints;
+        const platform::ObjectRef& start = d.parkOnly                  ? d.DropPoints
+                                           : mode == GameMode::Parking ? d.ParkingPoints
+                                                                       : d.PickUpPoints;
         start->SetActive(true);
         platform::SceneObject& chosen = *AtBus(Buses, "Buses");
         chosen.SetActive(true);
-        PlaceBus(chosen,
-                 mode == 3 ? *platform::At(HurdleSpawnPoints, level, "HurdleSpawnPoints") : *d.SpawnPoints);
+        PlaceBus(chosen, mode == GameMode::Hurdle
+                             ? *platform::At(HurdleSpawnPoints, level, "HurdleSpawnPoints")
+                             : *d.SpawnPoints);
     }
     SetUpByMode(level);
     swapSprite();
@@ -154,13 +155,13 @@ void GameManager::OnFirstFrame() {
 
 void GameManager::SetUpByMode(int level) {
     switch (GameModeSelection::mode) {
-        case 0:
+        case GameMode::Free:
             Instructionpanel->SetActive(true);
             InstructionText->text = "Collect Coins And Explore City";
             FreeModeCoins->SetActive(true);
             platform::At(LevelThings, level, "LevelThings").PickUpPoints->SetActive(false);
             break;
-        case 1:
+        case GameMode::Career:
             engine().log().Write("LevelNUm" + std::to_string(level));
             if (level == 0) {
                 engine().log().Write("TimLineIntro");
@@ -170,13 +171,13 @@ void GameManager::SetUpByMode(int level) {
             InstructionText->text = platform::At(Instruction, level, "Instruction");
             platform::At(LevelThings, level, "LevelThings").PickUpPeaopleParent->SetActive(true);
             break;
-        case 3:
+        case GameMode::Hurdle:
             Instructionpanel->SetActive(true);
             InstructionText->text = "Clear Hurdles And Be a Pro";
             HurdleMode->SetActive(true);
             platform::At(HurdleModeLevels, level, "HurdleModeLevels")->SetActive(true);
             break;
-        case 4: {
+        case GameMode::OpenWorld: {
             Instructionpanel->SetActive(true);
             InstructionText->text = platform::At(Instruction, level, "Instruction");
             const int drawn = engine().random().Range(0, kOpenWorldLevels);

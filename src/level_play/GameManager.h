@@ -4,7 +4,6 @@
 // level with a clear or a failure and their panels. Level objects reach it through `Instance`.
 
 #include <glm/glm.hpp>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,9 @@ class MaxSdkManager;
 
 class GameManager : public platform::Component {
 public:
-    // The GameManager of the current gameplay scene; replaced by the next one created.
-    static std::shared_ptr<GameManager> Instance;
+    // The GameManager of the current gameplay scene; replaced by the next one created, none once
+    // its scene has gone.
+    static platform::ComponentRef<GameManager> Instance;
 
     std::vector<std::string> Instruction;  // per level: the instruction of career and open world
     platform::ComponentRef<platform::Text> InstructionText;

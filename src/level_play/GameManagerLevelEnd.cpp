@@ -10,6 +10,7 @@
 #include "physics/rigid_body.h"
 #include "profile/Preferences.h"
 #include "profile/RewardedManager.h"
+#include "profile/coins.h"
 
 namespace {
 
@@ -21,13 +22,13 @@ struct UnlockCounter {
 
 UnlockCounter CounterOf(int mode) {
     switch (mode) {
-        case 0:
+        case GameMode::Free:
             return {&Preferences::SchoolLevelUnlock, &Preferences::SchoolLevelUnlock};
-        case 1:
+        case GameMode::Career:
             return {&Preferences::LevelUnlock, &Preferences::LevelUnlock};
-        case 2:
+        case GameMode::Parking:
             return {&Preferences::ParkingLevelUnlock, &Preferences::ParkingLevelUnlock};
-        case 3:
+        case GameMode::Hurdle:
             return {&Preferences::HurdleLevelUnlock, &Preferences::HurdleLevelUnlock};
         default:
             return {};
@@ -64,10 +65,10 @@ void GameManager::OnLevelClear() {
             (*Preferences::Instance().*counter.write)(unlocked + 1);
     }
     if (level + 1 >= levels) nextButton->SetActive(false);
-    const int cash = Preferences::Instance()->Cash() + kClearReward;
+    const int cash = AddCoins(Preferences::Instance()->Cash(), kClearReward);
     Preferences::Instance()->Cash(cash);
-    if (!RewardedManager::Instance) throw platform::GameError("no RewardedManager for the coin display");
-    RewardedManager::Instance->coinsText->text = std::to_string(cash);
+    RewardedManager::Instance.Require("no RewardedManager for the coin display").coinsText->text =
+        std::to_string(cash);
     platform::At(EndCutScens, level, "EndCutScens")->SetActive(true);
     LevelCheck = 1;
 }

@@ -12,10 +12,8 @@
 namespace {
 
 constexpr const char* kWalkState = "Take 001";
-constexpr int kCareer = 1;
-
 bool PassengersWalk() {
-    return GameModeSelection::mode == kCareer;
+    return GameModeSelection::mode == GameMode::Career;
 }
 
 }  // namespace

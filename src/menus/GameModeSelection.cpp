@@ -1,7 +1,7 @@
 #include "menus/GameModeSelection.h"
 
-int GameModeSelection::mode = 0;
+int GameModeSelection::mode = GameMode::Free;
 
 void GameModeSelection::Describe(platform::TypeBuilder<GameModeSelection>& t) {
-    t.Static("mode", &GameModeSelection::mode).OnNewRun([] { mode = 0; });
+    t.Static("mode", &GameModeSelection::mode).OnNewRun([] { mode = GameMode::Free; });
 }

@@ -5,10 +5,22 @@
 #include "engine/component.h"
 #include "engine/type_registry.h"
 
+// The game modes, by the number GameModeSelection::mode holds (scene data and scripts set it as a
+// number).
+namespace GameMode {
+enum : int {
+    Free = 0,
+    Career = 1,
+    Parking = 2,
+    Hurdle = 3,
+    OpenWorld = 4,
+};
+}  // namespace GameMode
+
 class GameModeSelection : public platform::Component {
 public:
-    // The chosen game mode (0 free, 1 career, 2 parking, 3 hurdle, 4 open world); 0 when the program
-    // starts, kept for the rest of the run.
+    // The chosen game mode, one of GameMode; Free when the program starts, kept for the rest of the
+    // run.
     static int mode;
 
     static void Describe(platform::TypeBuilder<GameModeSelection>& t);

@@ -6,8 +6,9 @@
 #include "level_play/Manager.h"
 #include "menus/LevelSelection.h"
 #include "profile/Preferences.h"
+#include "profile/coins.h"
 
-std::shared_ptr<RewardedManager> RewardedManager::Instance;
+platform::ComponentRef<RewardedManager> RewardedManager::Instance;
 
 namespace {
 
@@ -112,13 +113,13 @@ void RewardedManager::HideMessage() {
 
 void RewardedManager::CoinsAdd(int cash) {
     const auto profile = Preferences::Instance();
-    profile->Cash(profile->Cash() + cash);
+    profile->Cash(AddCoins(profile->Cash(), cash));
     ShowCash(profile->Cash());
 }
 
 void RewardedManager::CoinsSub(int cash) {
     const auto profile = Preferences::Instance();
-    profile->Cash(profile->Cash() - cash);
+    profile->Cash(AddCoins(profile->Cash(), -static_cast<long long>(cash)));
     ShowCash(profile->Cash());
 }
 

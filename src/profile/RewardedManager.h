@@ -3,7 +3,6 @@
 // and pays them out, runs the unlock purchases, and tells the player what cannot be done in a
 // sliding alert banner.
 
-#include <memory>
 #include <string>
 
 #include "engine/component.h"
@@ -20,8 +19,8 @@ public:
     int rewardAmount = 0;              // its coin amount
     platform::ObjectRef claimPanel;    // shown by no operation here
     platform::ObjectRef specialOffer;  // its first child carries the offer's button
-    // The coin keeper created last.
-    static std::shared_ptr<RewardedManager> Instance;
+    // The coin keeper created last; none once its scene has gone.
+    static platform::ComponentRef<RewardedManager> Instance;
 
     // Remembers the reward and requests a rewarded video, or says none is available.
     void ShowRewarded(int id, int reward);
@@ -33,6 +32,7 @@ public:
     void ShowAlert(std::string msg);
     // Hides the alert banner.
     void HideMessage();
+    // Adds (takes) coins and shows the balance; the balance saturates at the ends of the int range.
     void CoinsAdd(int cash);
     void CoinsSub(int cash);
     // Buys the career level unlock for price coins.

@@ -75,6 +75,10 @@ MediationManager::AdView* MediationManager::ViewFor(AdSize size) const {
     return service_ ? service_->ViewFor(size) : nullptr;
 }
 
+bool MediationManager::Serves(const AdView* view) const {
+    return view && service_ && (view == &service_->banner_ || view == &service_->rectangle_);
+}
+
 // --- The service ---
 
 AdService::AdService(Engine& engine, AdSettings settings)

@@ -108,6 +108,10 @@ public:
     bool initialised() const { return initialised_; }
     // The view of that size, the same one each time; none when the service has that size switched off.
     AdView* ViewFor(AdSize size) const;
+    // Whether view is one of the views of this manager's service, that service still there: then it
+    // may be shown or hidden, whether or not the service hands out its size at the moment. The
+    // pointer is only compared, so a stale one is safe to ask about.
+    bool Serves(const AdView* view) const;
 
 private:
     friend class AdService;

@@ -1,6 +1,7 @@
 // The coin economy's own rules: the rewarded-completion event's order and what a subscriber may do
 // to it while it is raised, coin keepers that have left never being paid, the ads wrapper's banner
-// views never followed after their service has gone, and how the wrapper is found.
+// views never followed after their service has gone yet always hidden while it is there, and how
+// the wrapper is found.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -249,6 +250,69 @@ TEST_F(AdsWrapperTest, InstanceIsNoneOnceTheRegisteredManagerHasLeftAndNoOtherIs
     engine.RunFrame();
     EXPECT_EQ(MaxSdkManager::Instance(), nullptr);
     EXPECT_FALSE(MaxSdkManager::_instance);
+}
+
+// A banner on screen when the service stops handing out its size: hiding it still hides it, also
+// after a later screen's manager has taken over the same service, and it is not shown again until
+// the service hands the size out once more.
+struct BannerOnScreen {
+    AdSize size;
+    void (MaxSdkManager::*show)();
+    void (MaxSdkManager::*hide)();
+    AdEvent hidden;
+};
+
+const BannerOnScreen kBannersOnScreen[] = {
+    {AdSize::Banner, &MaxSdkManager::ShowBanner, &MaxSdkManager::HideBanner, AdEvent::BannerHidden},
+    {AdSize::MediumRectangle, &MaxSdkManager::ShowABanner, &MaxSdkManager::HideABanner, AdEvent::RectHidden},
+};
+
+void SetAvailable(AdService& ads, AdSize size, bool available) {
+    (size == AdSize::Banner ? ads.settings().bannerAvailable : ads.settings().mediumRectangleAvailable) =
+        available;
+}
+
+TEST_F(AdsWrapperTest, ABannerOnScreenIsHiddenThoughItsSizeIsNoLongerHandedOut) {
+    for (const BannerOnScreen& c : kBannersOnScreen)
+        for (const bool later_manager : {false, true}) {
+            SCOPED_TRACE(std::string(platform::AdSizeName(c.size)) +
+                         (later_manager ? ", later manager" : ""));
+            Load("Ads");
+            ASSERT_TRUE(ads().CompleteInitialisations());
+            platform::MediationManager::AdView* view = ads().ViewFor(c.size);
+            ASSERT_NE(view, nullptr);
+            (wrapper().*c.show)();
+            ASSERT_TRUE(view->active());
+
+            SetAvailable(ads(), c.size, false);
+            if (later_manager) Load("Ads");
+            const int hidden_before = ads().Count(c.hidden);
+            (wrapper().*c.hide)();
+            EXPECT_FALSE(view->active());
+            EXPECT_EQ(ads().Count(c.hidden), hidden_before + 1);
+
+            // Not handed out: a show puts nothing on screen.
+            (wrapper().*c.show)();
+            EXPECT_FALSE(view->active());
+            SetAvailable(ads(), c.size, true);
+            (wrapper().*c.show)();
+            EXPECT_TRUE(view->active());
+            (wrapper().*c.hide)();
+            EXPECT_THAT(Errors(), ::testing::IsEmpty());
+        }
+}
+
+// The service's start completing while a size is not handed out still hides that banner.
+TEST_F(AdsWrapperTest, TheStartCompletingHidesABannerWhoseSizeIsNoLongerHandedOut) {
+    Load("Ads");
+    ASSERT_TRUE(ads().CompleteInitialisations());
+    platform::MediationManager::AdView* banner = ads().ViewFor(AdSize::Banner);
+    wrapper().ShowBanner();
+    ASSERT_TRUE(banner->active());
+    ads().settings().bannerAvailable = false;
+    Load("Ads");  // a later screen's manager starts the service again
+    ASSERT_TRUE(ads().CompleteInitialisations());
+    EXPECT_FALSE(banner->active());
 }
 
 }  // namespace
