@@ -1,8 +1,11 @@
 #include "scenario/runner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <system_error>
 
 #include "base/result.h"
 #include "scenario/scenario_run.h"
