@@ -26,6 +26,8 @@ struct TimelinePlayer::Run {
     double length = 0;
     bool hold = false;
     bool evaluated = false;
+    // The timelines whose first turns led to this start within the same pass, first to last.
+    std::vector<std::weak_ptr<TimelinePlayer>> startedFrom;
     Graph graph;
 };
 
@@ -132,9 +134,14 @@ void TimelinePlayer::Play() {
     if (!liveAndEnabled()) return;
     TimelineService* service = engine().service<TimelineService>();
     if (!service) throw GameError("this engine runs no timeline service");
+    const std::vector<std::weak_ptr<TimelinePlayer>>& starting = service->starting();
+    if (std::any_of(starting.begin(), starting.end(),
+                    [this](const auto& p) { return p.lock().get() == this; }))
+        throw GameError(LogName() + " is already being played: its start at 0 s came back to it");
     Result<std::shared_ptr<Run>> prepared = Prepare();
     if (!prepared) throw GameError(prepared.error());
     std::shared_ptr<Run> run = std::move(prepared.value());
+    run->startedFrom = starting;
     SceneObject& owner = object();
     for (Run::TrackRun& track : run->tracks) {
         for (const auto& asset : track.assets)
@@ -153,6 +160,13 @@ void TimelinePlayer::Play() {
 
 void TimelinePlayer::Stop() {
     current_.run.reset();
+}
+
+std::vector<std::weak_ptr<TimelinePlayer>> TimelinePlayer::StartChain() {
+    if (!current_.run || current_.run->evaluated) return {};
+    std::vector<std::weak_ptr<TimelinePlayer>> chain = current_.run->startedFrom;
+    chain.push_back(Self<TimelinePlayer>());
+    return chain;
 }
 
 void TimelinePlayer::Advance(double seconds) {

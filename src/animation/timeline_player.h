@@ -27,7 +27,9 @@ public:
     std::vector<TimelineSignal> signals;
 
     // Play from time 0, again from the start if it is playing. Does nothing while the player is not
-    // live and enabled. Changes to the fields above take effect at the next start.
+    // live and enabled. Changes to the fields above take effect at the next start. A play that comes
+    // back to a start under way (a signal at 0 s playing its own timeline, or one it started at
+    // 0 s playing it) is refused with a GameError: it would start again without end in one frame.
     void Play();
     // Stop playing. What the tracks set stays as it is (an object a track switched on stays on).
     void Stop();
@@ -60,6 +62,9 @@ private:
     // The timeline service's turn, step 5 of the frame: move on by seconds and evaluate. The first
     // turn after a start evaluates time 0 without moving.
     void Advance(double seconds);
+    // Before its first turn after a start: the timelines whose first turns led to that start, then
+    // this one. Later: none, as the start is over.
+    std::vector<std::weak_ptr<TimelinePlayer>> StartChain();
     // A run of the timeline as the fields stand, not yet playing, or what is wrong with them.
     Result<std::shared_ptr<Run>> Prepare() const;
     // Evaluate every track at the current time; false when what they did stopped the run.

@@ -20,8 +20,14 @@ public:
     // by another's signal) has its first turn, at time 0, in the same pass.
     void Advance(double seconds) override;
 
+    // The timelines whose start is under way: the one taking its first turn now and, before it,
+    // those whose first turns in this pass started it. Playing one of them again would come back
+    // to its own start and repeat it without end inside the frame. Empty outside a first turn.
+    const std::vector<std::weak_ptr<TimelinePlayer>>& starting() const { return starting_; }
+
 private:
     std::vector<std::weak_ptr<TimelinePlayer>> players_;
+    std::vector<std::weak_ptr<TimelinePlayer>> starting_;
 };
 
 }  // namespace platform

@@ -19,9 +19,10 @@ int RunDemo(scenario::RunOptions options, const std::string& profile) {
     options.verbose = true;
     std::unique_ptr<platform::KeyValueStore> store;
     if (!profile.empty()) {
-        platform::Log store_log;
+        // Every line goes to stderr as it is written: a save that fails during play says so too.
+        auto store_log = std::make_shared<platform::Log>();
+        store_log->SetEcho(true);
         store = platform::OpenFileStore(profile, store_log);
-        for (const std::string& line : store_log.Lines()) std::cerr << line << '\n';
         options.store = store.get();
     }
     return scenario::RunScenarioFiles({options.assets / "demo.scenario"}, options, std::cout);

@@ -47,7 +47,7 @@ bool Value::Matches(const Value& expected, double tolerance) const {
         const auto &a = AsNumbers(), &b = expected.AsNumbers();
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (std::fabs(a[i] - b[i]) > tolerance) return false;
+            if (!(std::fabs(a[i] - b[i]) <= tolerance)) return false;  // so a NaN fails too
         return true;
     }
     return v_ == expected.v_;

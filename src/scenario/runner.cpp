@@ -1,9 +1,13 @@
 #include "scenario/runner.h"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <string>
+#include <system_error>
 
+#include "base/result.h"
 #include "scenario/scenario_run.h"
 #include "setup/game_setup.h"
 
@@ -14,6 +18,22 @@ namespace {
 void RunOne(const ScenarioSource& source, const RunOptions& options, std::ostream& out, Tally& tally) {
     ScenarioRun run(source.name, options, out, tally);
     run.Run(ParseScript(source.text));
+}
+
+// The text of the script in file, or why there is none. Only a regular file is read: a directory
+// opens and reads as nothing, and a device or a pipe may never end.
+platform::Result<std::string> ReadScript(const std::filesystem::path& file) {
+    using Read = platform::Result<std::string>;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) return Read::Fail("cannot be read: it is a directory");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return Read::Fail("cannot be read: it is not a regular file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Read::Fail("cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 int Finish(const Tally& tally, std::ostream& out) {
@@ -35,15 +55,13 @@ int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const RunO
     SetUpGame();
     Tally tally;
     for (const std::filesystem::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            out << "error: " << file.string() << ": cannot be read\n";
+        const platform::Result<std::string> script = ReadScript(file);
+        if (!script) {
+            out << "error: " << file.string() << ": " << script.error() << '\n';
             ++tally.failed;
             continue;
         }
-        std::ostringstream text;
-        text << in.rdbuf();
-        RunOne({file.string(), text.str()}, options, out, tally);
+        RunOne({file.string(), script.value()}, options, out, tally);
     }
     return Finish(tally, out);
 }

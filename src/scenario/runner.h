@@ -38,7 +38,8 @@ struct ScenarioSource {
 // Run each scenario in turn, print the summary line, and return the number of failures
 // (failed expectations plus script errors).
 int RunScenarios(const std::vector<ScenarioSource>& scenarios, const RunOptions& options, std::ostream& out);
-// The same for script files; a file that cannot be read counts as one failure.
+// The same for script files; a path that is not a readable regular file (missing, a directory, a
+// device) counts as one failure.
 int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const RunOptions& options,
                      std::ostream& out);
 

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "engine/value.h"
+#include "scenario/clock_limits.h"
 #include "scenario/command_table.h"
 #include "scenario/paths.h"
 #include "vehicle/vehicle.h"
@@ -31,6 +32,7 @@ void Drive(ScenarioRun& run, const Args& args) {
     const float steer = static_cast<float>(InRange(args, 1, -1, 1));
     const double seconds = args.Number(2);
     if (seconds < 0) throw ScriptError("expected seconds from 0 up, got " + args.Text(2));
+    CheckSecondsToRun(run.engine(), seconds, args.Text(2));
     // Held, so the inputs can be let go even if the bus has left the scene meanwhile.
     const std::shared_ptr<platform::Vehicle> bus = RequirePlayerVehicle(run).Self<platform::Vehicle>();
     bus->SetThrottle(throttle > 0 ? throttle : 0);

@@ -241,7 +241,10 @@ bool WentMissing(const fs::path& file, const std::optional<FileIdentity>& opened
 
 class FileStore final : public KeyValueStore {
 public:
-    FileStore(fs::path file, Log& log) : file_(std::move(file)), log_(log) { Open(); }
+    FileStore(fs::path file, std::shared_ptr<Log> log) : file_(std::move(file)), log_(std::move(log)) {
+        if (!log_) throw std::invalid_argument("a file store needs a log to report to");
+        Open();
+    }
 
     // Changes not flushed are dropped, exactly as if the game had been killed.
     ~FileStore() override = default;
@@ -283,15 +286,15 @@ public:
             WritePending();
             clear_all_ = false;
             changes_.clear();
-            if (failing_) log_.Write("The profile was saved again after the earlier failure.");
+            if (failing_) log_->Write("The profile was saved again after the earlier failure.");
             failing_ = false;
         } catch (const SqlError& error) {
             if (db_ && !sqlite3_get_autocommit(db_.get()))
                 sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             // One line per run of failures: a full disk would otherwise repeat it at every coin.
             if (!failing_)
-                log_.Write(std::string("The profile could not be saved (") + error.what() +
-                           "); the changes are kept in play and saving will be tried again.");
+                log_->Write(std::string("The profile could not be saved (") + error.what() +
+                            "); the changes are kept in play and saving will be tried again.");
             failing_ = true;
         }
     }
@@ -334,8 +337,8 @@ private:
                        ", but a fresh profile could not be created (" + *created + ")");
                 return;
             }
-            log_.Write(unreadable + "; it was kept as " + kept->string() +
-                       " and a fresh profile was started.");
+            log_->Write(unreadable + "; it was kept as " + kept->string() +
+                        " and a fresh profile was started.");
         }
     }
 
@@ -343,7 +346,7 @@ private:
     void GiveUp(const std::string& line) {
         db_.reset();
         failing_ = true;
-        log_.Write(line + "; this run's progress will not be saved.");
+        log_->Write(line + "; this run's progress will not be saved.");
     }
 
     // Makes an empty profile at the file's place; returns the reason when that is impossible.
@@ -420,8 +423,8 @@ private:
         clear_all_ = true;
         changes_.clear();
         for (const auto& [key, value] : values_) changes_[key] = value;
-        log_.Write("The saved profile at " + file_.string() + " was removed or replaced while the game ran" +
-                   note + "; it is written again from the values in play.");
+        log_->Write("The saved profile at " + file_.string() + " was removed or replaced while the game ran" +
+                    note + "; it is written again from the values in play.");
     }
 
     // Everything pending goes in one transaction: a cut at any point leaves all of it or none.
@@ -443,7 +446,7 @@ private:
     }
 
     const fs::path file_;
-    Log& log_;
+    const std::shared_ptr<Log> log_;  // shared: a flush may report long after the opener's scope ended
     Database db_;
     std::optional<FileIdentity> identity_;  // of the file opened, to notice it being removed or replaced
     Values values_;                         // what the game reads: the file plus every change since
@@ -465,8 +468,8 @@ fs::path HomeDirectory() {
 
 }  // namespace
 
-std::unique_ptr<KeyValueStore> OpenFileStore(const std::filesystem::path& file, Log& log) {
-    return std::make_unique<FileStore>(file, log);
+std::unique_ptr<KeyValueStore> OpenFileStore(const std::filesystem::path& file, std::shared_ptr<Log> log) {
+    return std::make_unique<FileStore>(file, std::move(log));
 }
 
 std::filesystem::path DefaultStorePath() {

@@ -36,8 +36,10 @@ public:
 std::unique_ptr<KeyValueStore> MakeMemoryStore();
 
 // A store kept in an SQLite file. A file that cannot be read is never overwritten: it is moved
-// aside under a new name, one line saying so goes to log, and the store starts empty.
-std::unique_ptr<KeyValueStore> OpenFileStore(const std::filesystem::path& file, Log& log);
+// aside under a new name, one line saying so goes to log, and the store starts empty. The store
+// shares log for as long as it lives, since a failed flush reports there at any later moment; log
+// must not be null.
+std::unique_ptr<KeyValueStore> OpenFileStore(const std::filesystem::path& file, std::shared_ptr<Log> log);
 
 // Where the profile lives unless the command line says otherwise:
 // $XDG_DATA_HOME/citybus/profile.db, or ~/.local/share/citybus/profile.db.

@@ -1,6 +1,7 @@
 #include "ui/widgets.h"
 
 #include "base/error.h"
+#include "base/scoped_value.h"
 #include "engine/engine.h"
 
 namespace platform {
@@ -59,6 +60,9 @@ std::string Button::Press() {
     if (!objectOrNull() || !objectOrNull()->live()) return "not live";
     if (!enabled()) return "disabled";
     if (!interactable) return "not interactable";
+    if (pressing_.value)
+        throw GameError(LogName() + " is already being pressed: its click bindings came back to it");
+    const ScopedValue<bool> pressing(pressing_.value, true);
     CallBindings(*this, onClick, "click binding");
     return {};
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fresh_on_copy.h"
 #include "engine/binding_call.h"
 #include "engine/component.h"
 #include "engine/field_types.h"
@@ -65,9 +66,14 @@ public:
     std::vector<ClickBinding> onClick;
 
     // Press as the player would: only when live, enabled and interactable. Returns why not, or empty.
+    // A press that its own bindings come back to, directly or through other buttons, is refused
+    // with a GameError: it would press again without end.
     std::string Press();
 
     static void Describe(TypeBuilder<Button>& t);
+
+private:
+    FreshOnCopy<bool> pressing_;  // its bindings are being called
 };
 
 // Fades a widget and everything under it.

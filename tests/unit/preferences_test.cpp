@@ -325,11 +325,11 @@ TEST_F(PreferencesTest, AKeyHoldingTextReadsAsTheFirstRunValue) {
 TEST(PreferencesReset, RemovesEveryKeyAndLeavesFirstRunValues) {
     ScratchDir dir;
     const fs::path file = dir.path / "profile.db";
-    platform::Log log;
+    const auto log = std::make_shared<platform::Log>();
     Manager::BusNo = 0;
     {
         auto store = platform::OpenFileStore(file, log);
-        platform::ScopedServices services(platform::Services{nullptr, store.get(), &log});
+        platform::ScopedServices services(platform::Services{nullptr, store.get(), log.get()});
         auto profile = Preferences::Instance();
         profile->Cash(500);
         profile->Level(3);
@@ -353,7 +353,7 @@ TEST(PreferencesReset, RemovesEveryKeyAndLeavesFirstRunValues) {
         for (const std::string key : {"SceneToLoad", "BusLocked4", "cash", "level", "BusLocked0"})
             EXPECT_FALSE(store->HasKey(key)) << key;
     }
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_TRUE(log->Lines().empty()) << log->Lines().front();
     Preferences::ForgetInstance();
 }
 
@@ -361,11 +361,11 @@ TEST(PreferencesReset, RemovesEveryKeyAndLeavesFirstRunValues) {
 TEST(PreferencesOnFile, SettingCashStoresTheWholeProfileDurably) {
     ScratchDir dir;
     const fs::path file = dir.path / "profile.db";
-    platform::Log log;
+    const auto log = std::make_shared<platform::Log>();
     Manager::BusNo = 0;
     {
         auto store = platform::OpenFileStore(file, log);
-        platform::ScopedServices services(platform::Services{nullptr, store.get(), &log});
+        platform::ScopedServices services(platform::Services{nullptr, store.get(), log.get()});
         Preferences::Instance()->Cash(250);
     }
     {
@@ -374,10 +374,10 @@ TEST(PreferencesOnFile, SettingCashStoresTheWholeProfileDurably) {
             ASSERT_TRUE(store->HasKey(row.key)) << row.key;
             EXPECT_EQ(store->GetInt(row.key, INT_MIN), row.key == "cash" ? 250 : row.first_run) << row.key;
         }
-        platform::ScopedServices services(platform::Services{nullptr, store.get(), &log});
+        platform::ScopedServices services(platform::Services{nullptr, store.get(), log.get()});
         EXPECT_EQ(Preferences::Instance()->Cash(), 250);
     }
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_TRUE(log->Lines().empty()) << log->Lines().front();
     Preferences::ForgetInstance();
 }
 

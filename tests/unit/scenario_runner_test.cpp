@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -568,6 +571,104 @@ frames -1
                   4, 4);
 }
 
+// What a physics blow-up leaves: from its creation on, its object's position and rotation and its
+// own vector and number are not numbers.
+class BlownUp : public platform::Component {
+public:
+    glm::vec3 aim{0};
+    float amount = 0;
+
+    static void Describe(platform::TypeBuilder<BlownUp>& t) {
+        t.Field("aim", &BlownUp::aim).Field("amount", &BlownUp::amount);
+    }
+
+protected:
+    void OnCreated() override {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        aim = glm::vec3(nan);
+        amount = nan;
+        object().transform().SetPosition(glm::vec3(nan));
+        object().transform().SetRotation(glm::quat(nan, nan, nan, nan));
+    }
+};
+
+// A value that is not a number is no number within any tolerance: every comparison fails.
+TEST(RunnerTest, EveryComparisonWithANaNFails) {
+    RegisterTypes();
+    platform::Types().Add<BlownUp>("BlownUp");
+    scenario::RunOptions options;
+    options.prepare = [](platform::Engine& engine) {
+        const platform::Status added = engine.library().AddScene(
+            "Blown", R"({"objects": [{"name": "Wreck", "components": [{"type": "BlownUp"}]},
+                                    {"name": "Witness", "position": [0, 0, -5]}]})");
+        if (!added) throw std::runtime_error(added.error());
+    };
+    const std::vector<std::string> lines = {
+        "expect position /Wreck 0 0 0",
+        "expect position /Wreck 0 0 0 1000000",
+        "expect value /Wreck:BlownUp.aim 0 0 0",
+        "expect value /Wreck:BlownUp.amount 0",
+        "expect between /Wreck:BlownUp.amount -1000000 1000000",
+        "expect rotation /Wreck 0 0 0 180",
+        "expect facing /Wreck /Witness 180",
+        "expect facing /Witness /Wreck 180",
+    };
+    std::string script = "load Blown\n";
+    for (const std::string& line : lines) script += line + "\n";
+    std::ostringstream out;
+    const int failures = scenario::RunScenarios({{"t.scenario", script}}, options, out);
+    const std::vector<std::string> printed = Lines(out.str());
+    ASSERT_EQ(printed.size(), lines.size() + 1);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(printed[i].rfind("FAIL t.scenario:" + std::to_string(i + 2) + ": expected ", 0), 0u)
+            << lines[i] << "\n"
+            << printed[i];
+    EXPECT_EQ(printed.back(), "0 passed, " + std::to_string(lines.size()) + " failed");
+    EXPECT_EQ(failures, static_cast<int>(lines.size()));
+}
+
+// Every limit of the clock is refused as a script error, past it by a little or by far, and the
+// run goes on; at the limits themselves the clock runs.
+TEST(RunnerTest, FramesAndTimePastTheirLimitsAreRefused) {
+    const Outcome outcome = RunScript(R"(frames 10000001
+frames 9223372036854775807
+run 86401
+run 1e300
+frametime 61
+frametime 0.05
+timescale 1201
+frametime 1e-9
+run 1
+frametime 60
+run 600
+timescale 0
+run 86400
+expect value RunnerProbe.frames 11
+timescale 1
+frametime 0.25
+timescale 240
+frames 2
+expect value RunnerProbe.frames 13
+)");
+    ExpectPrinted(outcome,
+                  {
+                      "error: t.scenario:2: one line runs at most 10000000 frames, got 10000001",
+                      "error: t.scenario:3: one line runs at most 10000000 frames, got 9223372036854775807",
+                      "error: t.scenario:4: one line runs at most 86400 s (a day of game time), got 86401",
+                      "error: t.scenario:5: one line runs at most 86400 s (a day of game time), got 1e300",
+                      "error: t.scenario:6: a frame covers at most 60 s of game time; frametime 61 at "
+                      "timescale 1 makes "
+                      "it longer",
+                      "error: t.scenario:8: a frame covers at most 60 s of game time; timescale 1201 with "
+                      "frametime 0.05 "
+                      "makes it longer",
+                      "error: t.scenario:10: 1 s in frames of 1e-09 s takes more than 10000000 frames, the "
+                      "most one line "
+                      "runs",
+                  },
+                  2, 7);
+}
+
 TEST(RunnerTest, EveryScenarioHasAFreshEngineStoreAndStatics) {
     const Outcome outcome = RunAll({
         {"one.scenario",
@@ -802,6 +903,18 @@ TEST(RunnerTest, AFileThatCannotBeReadIsOneFailure) {
         "error: " + (dir / "no-such-file.scenario").string() + ": cannot be read", "1 passed, 1 failed"};
     EXPECT_EQ(Lines(out.str()), expected);
     EXPECT_EQ(failures, 1);
+}
+
+TEST(RunnerTest, APathThatIsNotARegularFileIsOneFailureEach) {
+    RegisterTypes();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    std::ostringstream out;
+    const int failures = scenario::RunScenarioFiles({dir, "/dev/null"}, {}, out);
+    const std::vector<std::string> expected = {
+        "error: " + dir.string() + ": cannot be read: it is a directory",
+        "error: /dev/null: cannot be read: it is not a regular file", "0 passed, 2 failed"};
+    EXPECT_EQ(Lines(out.str()), expected);
+    EXPECT_EQ(failures, 2);
 }
 
 }  // namespace

@@ -21,9 +21,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -304,7 +306,7 @@ TEST_P(StoreBehaviour, HoldsWhatWasWritten) {
     const auto& [way, test_case] = GetParam();
     TempDir dir;
     const fs::path file = dir / "profile.db";
-    Log log;
+    const auto log = std::make_shared<Log>();
     std::unique_ptr<KeyValueStore> store =
         way == Way::kMemory ? platform::MakeMemoryStore() : platform::OpenFileStore(file, log);
 
@@ -315,7 +317,7 @@ TEST_P(StoreBehaviour, HoldsWhatWasWritten) {
         store = platform::OpenFileStore(file, log);
     }
     for (const Expected& expected : test_case.expected) ExpectHolds(*store, expected);
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_TRUE(log->Lines().empty()) << log->Lines().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllStores, StoreBehaviour,
@@ -333,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(AllStores, StoreBehaviour,
 TEST(FileStore, ReopenWithoutFlushKeepsOnlyWhatWasFlushed) {
     TempDir dir;
     const fs::path file = dir / "profile.db";
-    Log log;
+    const auto log = std::make_shared<Log>();
     {
         auto store = platform::OpenFileStore(file, log);
         store->SetInt("cash", 100);
@@ -355,7 +357,7 @@ TEST(FileStore, ReopenWithoutFlushKeepsOnlyWhatWasFlushed) {
     }
     auto store = platform::OpenFileStore(file, log);
     ExpectHolds(*store, Int("cash", 100));
-    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+    EXPECT_TRUE(log->Lines().empty()) << log->Lines().front();
 }
 
 TEST(FileStore, StartsEmptyWithoutComplaintWhereThereIsNoProfileYet) {
@@ -376,7 +378,7 @@ TEST(FileStore, StartsEmptyWithoutComplaintWhereThereIsNoProfileYet) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path file = c.prepare(dir);
-        Log log;
+        const auto log = std::make_shared<Log>();
         {
             auto store = platform::OpenFileStore(file, log);
             ExpectHolds(*store, Absent("cash"));
@@ -385,7 +387,7 @@ TEST(FileStore, StartsEmptyWithoutComplaintWhereThereIsNoProfileYet) {
         }
         auto store = platform::OpenFileStore(file, log);
         ExpectHolds(*store, Int("cash", 5));
-        EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+        EXPECT_TRUE(log->Lines().empty()) << log->Lines().front();
         EXPECT_TRUE(KeptAside(file.parent_path()).empty());
     }
 }
@@ -395,7 +397,7 @@ TEST(FileStore, StartsEmptyWithoutComplaintWhereThereIsNoProfileYet) {
 
 // A profile file of this game with a few values, everything in the main file.
 void MakeProfile(const fs::path& file) {
-    Log log;
+    const auto log = std::make_shared<Log>();
     auto store = platform::OpenFileStore(file, log);
     for (int i = 0; i < 200; ++i) store->SetString("filler" + std::to_string(i), std::string(100, 'x'));
     store->SetInt("cash", 250);
@@ -464,15 +466,15 @@ TEST_P(UnreadableFile, IsKeptAsideAndAFreshProfileStarts) {
     const std::string journal = had_journal ? ReadBytes(WithSuffix(file, "-wal")) : std::string();
     const bool had_index = fs::exists(WithSuffix(file, "-shm"));
 
-    Log log;
+    const auto log = std::make_shared<Log>();
     {
         auto store = platform::OpenFileStore(file, log);
         ExpectHolds(*store, Absent("cash"));
-        ASSERT_EQ(log.Lines().size(), 1u);
+        ASSERT_EQ(log->Lines().size(), 1u);
         std::vector<fs::path> kept = KeptAside(dir.path());
         ASSERT_EQ(kept.size(), 1u);
-        EXPECT_NE(log.Lines()[0].find(kept[0].string()), std::string::npos) << log.Lines()[0];
-        EXPECT_NE(log.Lines()[0].find("could not be read"), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log->Lines()[0].find(kept[0].string()), std::string::npos) << log->Lines()[0];
+        EXPECT_NE(log->Lines()[0].find("could not be read"), std::string::npos) << log->Lines()[0];
         EXPECT_EQ(ReadBytes(kept[0]), original);
         if (had_journal) {
             EXPECT_EQ(ReadBytes(WithSuffix(kept[0], "-wal")), journal);
@@ -489,7 +491,7 @@ TEST_P(UnreadableFile, IsKeptAsideAndAFreshProfileStarts) {
     }
     auto store = platform::OpenFileStore(file, log);
     ExpectHolds(*store, Int("cash", 9));
-    EXPECT_EQ(log.Lines().size(), 1u) << "the fresh profile reads back without complaint";
+    EXPECT_EQ(log->Lines().size(), 1u) << "the fresh profile reads back without complaint";
     EXPECT_EQ(KeptAside(dir.path()).size(), 1u);
 }
 
@@ -499,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, UnreadableFile, ::testing::ValuesIn(UnreadableCa
 TEST(FileStore, UnreadableFilesInQuickSuccessionAreAllKept) {
     TempDir dir;
     const fs::path file = dir / "profile.db";
-    Log log;
+    const auto log = std::make_shared<Log>();
     const std::vector<std::string> contents = {"first unreadable", "second unreadable", "third unreadable"};
     for (const std::string& bytes : contents) {
         WriteBytes(file, bytes);
@@ -512,7 +514,7 @@ TEST(FileStore, UnreadableFilesInQuickSuccessionAreAllKept) {
     std::vector<std::string> expected = contents;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(kept, expected);
-    EXPECT_EQ(log.Lines().size(), contents.size());
+    EXPECT_EQ(log->Lines().size(), contents.size());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -543,7 +545,7 @@ private:
 TEST(FileStore, FailedFlushKeepsChangesAndSaysSoOnce) {
     TempDir dir;
     const fs::path file = dir / "profile.db";
-    Log log;
+    const auto log = std::make_shared<Log>();
     auto store = platform::OpenFileStore(file, log);
     store->SetInt("cash", 100);
     store->SetInt("doomed", 1);
@@ -557,23 +559,23 @@ TEST(FileStore, FailedFlushKeepsChangesAndSaysSoOnce) {
         store->Flush();
         store->Flush();
     }
-    ASSERT_EQ(log.Lines().size(), 1u) << "one line for a run of failed flushes";
-    EXPECT_NE(log.Lines()[0].find("could not be saved"), std::string::npos) << log.Lines()[0];
+    ASSERT_EQ(log->Lines().size(), 1u) << "one line for a run of failed flushes";
+    EXPECT_NE(log->Lines()[0].find("could not be saved"), std::string::npos) << log->Lines()[0];
     const std::vector<Expected> changed = {Int("cash", 350), Text("SceneToLoad", "MainMenu"),
                                            Absent("doomed")};
     for (const Expected& expected : changed) ExpectHolds(*store, expected);
 
     {
-        Log other_log;
+        const auto other_log = std::make_shared<Log>();
         auto on_disk = platform::OpenFileStore(file, other_log);
         ExpectHolds(*on_disk, Int("cash", 100));
         ExpectHolds(*on_disk, Int("doomed", 1));
         ExpectHolds(*on_disk, Absent("SceneToLoad"));
-        EXPECT_TRUE(other_log.Lines().empty()) << other_log.Lines().front();
+        EXPECT_TRUE(other_log->Lines().empty()) << other_log->Lines().front();
     }
 
     store->Flush();
-    EXPECT_EQ(log.Lines().size(), 2u) << "the next good flush says the profile is saved again";
+    EXPECT_EQ(log->Lines().size(), 2u) << "the next good flush says the profile is saved again";
     store.reset();
     store = platform::OpenFileStore(file, log);
     for (const Expected& expected : changed) ExpectHolds(*store, expected);
@@ -582,7 +584,7 @@ TEST(FileStore, FailedFlushKeepsChangesAndSaysSoOnce) {
 TEST(FileStore, FailedFlushKeepsAPendingDeleteAll) {
     TempDir dir;
     const fs::path file = dir / "profile.db";
-    Log log;
+    const auto log = std::make_shared<Log>();
     auto store = platform::OpenFileStore(file, log);
     store->SetInt("cash", 100);
     store->SetInt("level", 3);
@@ -593,7 +595,7 @@ TEST(FileStore, FailedFlushKeepsAPendingDeleteAll) {
         FileSizeLimit full(0);
         store->Flush();
     }
-    ASSERT_EQ(log.Lines().size(), 1u);
+    ASSERT_EQ(log->Lines().size(), 1u);
     store->Flush();
     store.reset();
     store = platform::OpenFileStore(file, log);
@@ -630,7 +632,7 @@ TEST(FileStore, FileRemovedOrReplacedWhilePlayingIsWrittenAgainInFull) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path file = dir / "saves" / "profile.db";
-        Log log;
+        const auto log = std::make_shared<Log>();
         auto store = platform::OpenFileStore(file, log);
         store->SetInt("cash", 100);
         store->SetString("SceneToLoad", "MainMenu");
@@ -638,20 +640,66 @@ TEST(FileStore, FileRemovedOrReplacedWhilePlayingIsWrittenAgainInFull) {
         c.disturb(file);
         store->SetInt("level", 2);
         store->Flush();
-        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log->Lines().size(), 1u);
         store.reset();
 
         store = platform::OpenFileStore(file, log);
         ExpectHolds(*store, Int("cash", 100));
         ExpectHolds(*store, Text("SceneToLoad", "MainMenu"));
         ExpectHolds(*store, Int("level", 2));
-        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log->Lines().size(), 1u);
         if (c.replacement) {
             std::vector<fs::path> kept = KeptAside(file.parent_path());
             ASSERT_EQ(kept.size(), 1u);
             EXPECT_EQ(ReadBytes(kept[0]), *c.replacement);
         }
     }
+}
+
+// The opener of a store may let go of the log it gave long before play ends (the demo opens its
+// profile in a block of its own): every later report still lands in that log, and a profile
+// removed meanwhile is written again whole, never left an empty file.
+TEST(FileStore, ReportsOfLaterFlushesOutliveTheOpenersHoldOnTheLog) {
+    TempDir dir;
+    const fs::path file = dir / "profile.db";
+    std::unique_ptr<KeyValueStore> store;
+    std::weak_ptr<Log> given;
+    {
+        auto log = std::make_shared<Log>();
+        store = platform::OpenFileStore(file, log);
+        given = log;
+    }
+    store->SetInt("cash", 100);
+    store->SetString("SceneToLoad", "MainMenu");
+    {
+        FileSizeLimit full(0);
+        store->Flush();
+    }
+    const std::shared_ptr<Log> log = given.lock();
+    ASSERT_TRUE(log) << "the store keeps the log it reports to";
+    ASSERT_EQ(log->Lines().size(), 1u);
+    EXPECT_NE(log->Lines()[0].find("could not be saved"), std::string::npos) << log->Lines()[0];
+
+    fs::remove(file);
+    store->SetInt("level", 2);
+    store->Flush();
+    ASSERT_EQ(log->Lines().size(), 3u);
+    EXPECT_NE(log->Lines()[1].find("removed or replaced"), std::string::npos) << log->Lines()[1];
+    EXPECT_NE(log->Lines()[2].find("saved again"), std::string::npos) << log->Lines()[2];
+    store.reset();
+
+    const auto reopened_log = std::make_shared<Log>();
+    store = platform::OpenFileStore(file, reopened_log);
+    ExpectHolds(*store, Int("cash", 100));
+    ExpectHolds(*store, Text("SceneToLoad", "MainMenu"));
+    ExpectHolds(*store, Int("level", 2));
+    EXPECT_TRUE(reopened_log->Lines().empty()) << reopened_log->Lines().front();
+}
+
+TEST(FileStore, RefusesToOpenWithoutALog) {
+    TempDir dir;
+    EXPECT_THROW(platform::OpenFileStore(dir / "profile.db", nullptr), std::invalid_argument);
+    EXPECT_FALSE(fs::exists(dir / "profile.db")) << "nothing is created for a store that is refused";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -732,7 +780,7 @@ const std::vector<std::string>& ProfileKeys() {
 // then after a DeleteAll; a key that only odd counts have shows deletes are part of the flush.
 [[noreturn]] void WriteUntilKilled(const fs::path& file, int ready) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a test run that stopped
-    Log log;
+    const auto log = std::make_shared<Log>();
     auto store = platform::OpenFileStore(file, log);
     int n = store->GetInt(ProfileKeys()[0], 0);
     for (bool first = true;; first = false) {
@@ -745,7 +793,7 @@ const std::vector<std::string>& ProfileKeys() {
         else
             store->DeleteKey("odd");
         store->Flush();
-        if (!log.Lines().empty()) _exit(2);
+        if (!log->Lines().empty()) _exit(2);
         if (first && write(ready, "!", 1) != 1) _exit(3);
     }
 }
@@ -781,9 +829,9 @@ TEST(FileStoreCrash, KillDuringFlushesLeavesOneWholeFlush) {
         ASSERT_EQ(got, 1) << "the writer stopped by itself, status " << status;
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
 
-        Log log;
+        const auto log = std::make_shared<Log>();
         auto store = platform::OpenFileStore(file, log);
-        ASSERT_TRUE(log.Lines().empty()) << log.Lines().front();
+        ASSERT_TRUE(log->Lines().empty()) << log->Lines().front();
         const int n = store->GetInt(ProfileKeys()[0], -1);
         for (const std::string& key : ProfileKeys()) ASSERT_EQ(store->GetInt(key, -1), n) << key;
         ASSERT_EQ(store->GetString("count text", ""), std::to_string(n));

@@ -163,5 +163,58 @@ TEST_F(TimelineTest, ASignalPressesAButtonOnAnotherObject) {
     EXPECT_EQ(Obj("/Panel").Require<platform::Animator>().state, "Open");
 }
 
+// A play that comes back to a start under way would start again for ever within the frame: it is
+// refused with one line and the turn goes on. A restart from a later turn is a new start.
+TEST_F(TimelineTest, APlayThatComesBackToItsOwnStartIsRefusedWithOneLine) {
+    const std::string probe = R"("tracks": [{"type": "WeightProbe", "clips": []}])";
+    const auto timeline = [&](const std::string& name, const std::string& signals) {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "TimelinePlayer", "duration": 0.5, )" +
+               probe + R"(, "signals": [)" + signals + "]}]}";
+    };
+    const std::string ping = SignalJson(0, "/Target", "TestProbe", "Ping");
+    const std::string target = R"({"name": "Target", "components": [{"type": "TestProbe"}]})";
+    struct Case {
+        const char* what;
+        std::string objects;
+        std::vector<std::string> errors;  // substrings, one per line
+        std::vector<std::string> turns;   // the first two frames' turns, as owner@time
+        int pings;                        // of the signal after the play, in the same turn
+    };
+    const std::vector<Case> cases = {
+        {"a signal at 0 s plays its own timeline",
+         timeline("Loop", SignalJson(0, "/Loop", "TimelinePlayer", "Play") + "," + ping),
+         {"TimelinePlayer on /Loop, timeline signal TimelinePlayer.Play: TimelinePlayer on /Loop is "
+          "already being played"},
+         {"/Loop@0", "/Loop@0.25"},
+         1},
+        {"two timelines play each other at 0 s",
+         timeline("First", SignalJson(0, "/Second", "TimelinePlayer", "Play") + "," + ping) + "," +
+             timeline("Second", SignalJson(0, "/First", "TimelinePlayer", "Play")),
+         {"TimelinePlayer on /Second, timeline signal TimelinePlayer.Play: TimelinePlayer on /First is "
+          "already being played"},
+         {"/First@0", "/Second@0", "/First@0.25", "/Second@0.25"},
+         1},
+        {"a signal at 0.25 s plays it again from 0 s",
+         timeline("Again", SignalJson(0.25, "/Again", "TimelinePlayer", "Play") + "," + ping),
+         {},
+         {"/Again@0", "/Again@0.25", "/Again@0"},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Samples().clear();
+        engine.log().Clear();
+        LoadJson(R"({"objects": [)" + c.objects + "," + target + "]}", c.what);
+        engine.RunFrames(2);
+        const std::vector<std::string> errors = Errors();
+        ASSERT_EQ(errors.size(), c.errors.size());
+        for (std::size_t i = 0; i < errors.size(); ++i) EXPECT_THAT(errors[i], HasSubstr(c.errors[i]));
+        std::vector<std::string> turns;
+        for (const Sample& s : Samples()) turns.push_back(s.owner + "@" + platform::FormatNumber(s.time));
+        EXPECT_EQ(turns, c.turns);
+        EXPECT_EQ(ProbeAt("/Target").pings, c.pings);
+    }
+}
+
 }  // namespace
 }  // namespace timelinetest

@@ -53,6 +53,20 @@ expect speed /Ground 0 1
               }));
 }
 
+TEST(VehicleCommands, DrivingPastTheLimitsOfOneLineIsAnError) {
+    EXPECT_EQ(
+        RunOnRoad(R"(drive 1 0 86401
+frametime 1e-9
+drive 1 0 1
+)"),
+        (std::vector<std::string>{
+            "error: t.scenario:2: one line runs at most 86400 s (a day of game time), got 86401",
+            "error: t.scenario:4: 1 s in frames of 1e-09 s takes more than 10000000 frames, the most one "
+            "line runs",
+            "0 passed, 2 failed",
+        }));
+}
+
 TEST(VehicleCommands, DriveLetsGoAfterwardsAndASpeedOutsideTheRangeFails) {
     const std::vector<std::string> lines = RunOnRoad(R"(run 2
 drive 1 0.5 3

@@ -258,6 +258,55 @@ TEST_F(WidgetsTest, ABindingToAnObjectThatHasLeftLogsOneLine) {
     EXPECT_EQ(calls(), std::vector<std::string>{"after"});
 }
 
+// A press its own bindings come back to would press again until the stack ran out: it is refused
+// with one line, the other bindings still run, and the button presses as before afterwards.
+TEST_F(WidgetsTest, APressThatComesBackToItselfIsRefusedWithOneLine) {
+    const std::string note =
+        R"({"object": "/Target", "component": "CallRecorder", "operation": "Note", "args": [")";
+    const auto press = [](const char* path) {
+        return std::string(R"({"object": ")") + path +
+               R"(", "component": "Button", "operation": "Press", "args": []})";
+    };
+    struct Case {
+        const char* what;
+        std::string go_clicks;     // /Screen/Go's bindings
+        std::string other_clicks;  // /Screen/Other's bindings
+        std::string line;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"a binding presses its own button",
+         "[" + press("/Screen/Go") + "," + note + R"(go"]}])",
+         "[]",
+         "error: Button on /Screen/Go, click binding Button.Press: Button on /Screen/Go is already being "
+         "pressed: its click bindings came back to it",
+         {"go"}},
+        {"two buttons press each other",
+         "[" + press("/Screen/Other") + "," + note + R"(go"]}])",
+         "[" + press("/Screen/Go") + "," + note + R"(other"]}])",
+         "error: Button on /Screen/Other, click binding Button.Press: Button on /Screen/Go is already being "
+         "pressed: its click bindings came back to it",
+         {"other", "go"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(R"([{"name": "Screen", "children": [
+                   {"name": "Go", "components": [{"type": "Button", "onClick": )" +
+             c.go_clicks + R"(}]},
+                   {"name": "Other", "components": [{"type": "Button", "onClick": )" +
+             c.other_clicks + R"(}]}]},
+                 {"name": "Target", "components": [{"type": "CallRecorder"}]}])");
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE("press " + std::to_string(round + 1));
+            calls().clear();
+            const std::size_t lines = engine_->log().Written();
+            EXPECT_EQ(button().Press(), "");
+            EXPECT_EQ(NewLogLines(lines), std::vector<std::string>{c.line});
+            EXPECT_EQ(calls(), c.calls);
+        }
+    }
+}
+
 TEST_F(WidgetsTest, AButtonCopiedFromATemplateCallsIntoItsCopy) {
     ASSERT_TRUE(engine_->library()
                     .AddTemplate("Popup", R"({"objects": [{"name": "Popup", "children": [
