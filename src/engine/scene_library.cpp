@@ -7,6 +7,7 @@
 
 #include "base/names.h"
 #include "engine/engine.h"
+#include "engine/scene_text.h"
 
 namespace platform {
 
@@ -22,19 +23,6 @@ std::vector<std::string> NamesIn(const fs::path& dir) {
             names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-Result<nlohmann::json> ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The reader's own error id means nothing to a designer; the place and the reason do.
-        std::string why = e.what();
-        if (const std::size_t id_end = why.find("] ");
-            why.rfind("[json.exception", 0) == 0 && id_end != std::string::npos)
-            why.erase(0, id_end + 2);
-        return Result<nlohmann::json>::Fail(file + ": not valid JSON: " + why);
-    }
 }
 
 Result<std::string> ReadFile(const fs::path& path) {
@@ -95,11 +83,19 @@ const std::set<std::string> kObjectKeys = {"name",     "tag",   "active",     "p
                                            "rotation", "scale", "components", "children"};
 
 Result<glm::vec3> ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3 fallback) {
-    if (!obj.contains(key)) return fallback;
-    const auto& v = obj[key];
+    const auto found = obj.find(key);
+    if (found == obj.end()) return fallback;
+    const auto& v = *found;
+    const auto refused = [&](const std::string& why) { return Result<glm::vec3>::Fail(key + why); };
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        return Result<glm::vec3>::Fail(std::string(key) + ": expected a list of 3 numbers");
-    return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        return refused(": expected a list of 3 numbers");
+    glm::vec3 out(0);
+    for (int i = 0; i < 3; ++i) {
+        Result<float> n = NumberAs<float>(field_detail::JsonNumber(v[i]), "a number");
+        if (!n) return refused(": [" + std::to_string(i) + "]: " + n.error());
+        out[i] = n.value();
+    }
+    return out;
 }
 
 }  // namespace
@@ -107,71 +103,93 @@ Result<glm::vec3> ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3
 SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assets)
     : engine_(engine), assets_(std::move(assets)) {}
 
+bool SceneLibrary::Listed(Folder& folder, const std::string& name) const {
+    const auto has = [&] { return std::binary_search(folder.names.begin(), folder.names.end(), name); };
+    if (folder.listed && has()) return true;
+    // A name missing from the list may be a file added since it was made.
+    folder.names = NamesIn(assets_ / folder.name);
+    folder.listed = true;
+    return has();
+}
+
 std::vector<std::string> SceneLibrary::SceneNames() const {
-    std::vector<std::string> names = NamesIn(assets_ / "scenes");
+    if (!scenes_.listed) Listed(scenes_, {});
+    std::vector<std::string> names = scenes_.names;
     for (const auto& [name, _] : extraScenes_)
-        if (!std::binary_search(names.begin(), names.end(), name)) names.push_back(name);
+        if (!std::binary_search(scenes_.names.begin(), scenes_.names.end(), name)) names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 bool SceneLibrary::HasScene(const std::string& name) const {
-    const auto names = SceneNames();
-    return std::binary_search(names.begin(), names.end(), name);
+    return extraScenes_.count(name) || Listed(scenes_, name);
 }
 
 Status SceneLibrary::AddScene(const std::string& name, const std::string& json_text) {
-    Result<nlohmann::json> j = ParseJson(json_text, name);
-    if (!j) return Status::Fail(j.error());
-    extraScenes_[name] = Source{name, std::move(j.value())};
+    Result<nlohmann::json> j = ReadSceneText(json_text, name);
+    if (!j) return j.status();
+    extraScenes_[name] = std::make_shared<const Source>(Source{name, std::move(j.value())});
     return {};
 }
 
 Status SceneLibrary::AddTemplate(const std::string& name, const std::string& json_text) {
-    Result<nlohmann::json> j = ParseJson(json_text, name);
-    if (!j) return Status::Fail(j.error());
-    extraTemplates_[name] = Source{name, std::move(j.value())};
+    Result<nlohmann::json> j = ReadSceneText(json_text, name);
+    if (!j) return j.status();
+    extraTemplates_[name] = std::make_shared<const Source>(Source{name, std::move(j.value())});
     templates_.erase(name);
     return {};
 }
 
-Result<SceneLibrary::Source> SceneLibrary::ReadSource(const std::map<std::string, Source>& added,
-                                                      const std::string& folder, const std::string& name,
-                                                      const std::string& missing) const {
+Result<SceneLibrary::SourcePtr> SceneLibrary::ReadSource(const std::map<std::string, SourcePtr>& added,
+                                                         Folder& folder, const std::string& name,
+                                                         const std::string& missing) {
     if (auto it = added.find(name); it != added.end()) return it->second;
     // Only names found in the folder are read, so a name can never reach outside it.
-    const auto names = NamesIn(assets_ / folder);
-    if (!std::binary_search(names.begin(), names.end(), name))
-        return Result<Source>::Fail(missing + " \"" + name + "\"");
-    const fs::path path = assets_ / folder / (name + ".json");
+    if (!Listed(folder, name)) return Result<SourcePtr>::Fail(missing + " \"" + name + "\"");
     // Scenes are named by file name alone in error lines; templates by their folder too.
-    const std::string shown = (folder == "scenes" ? "" : folder + "/") + path.filename().string();
-    Result<std::string> text = ReadFile(path);
-    if (!text) return Result<Source>::Fail(text.error());
-    Result<nlohmann::json> j = ParseJson(text.value(), shown);
-    if (!j) return Result<Source>::Fail(j.error());
-    return Source{shown, std::move(j.value())};
+    const std::string file = name + ".json";
+    return ReadFileSource(assets_ / folder.name / file, (&folder == &scenes_ ? "" : folder.name + "/") + file);
+}
+
+Result<SceneLibrary::SourcePtr> SceneLibrary::ReadFileSource(const fs::path& path, const std::string& shown) {
+    // Time and size are taken before the text: a file written meanwhile is read again next time.
+    std::error_code time_error, size_error;
+    const fs::file_time_type time = fs::last_write_time(path, time_error);
+    const std::uintmax_t size = fs::file_size(path, size_error);
+    const bool stamped = !time_error && !size_error;
+    if (auto it = files_.find(path); stamped && it != files_.end() && it->second.time == time && it->second.size == size)
+        return it->second.source;
+
+    Result<SourcePtr> source = [&]() -> Result<SourcePtr> {
+        Result<std::string> text = ReadFile(path);
+        if (!text) return Result<SourcePtr>::Fail(text.error());
+        Result<nlohmann::json> data = ReadSceneText(text.value(), shown);
+        if (!data) return Result<SourcePtr>::Fail(data.error());
+        return std::make_shared<const Source>(Source{shown, std::move(data.value())});
+    }();
+    if (stamped) files_.insert_or_assign(path, FileRead{time, size, source});
+    return source;
 }
 
 Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::Build(const std::string& name) {
-    Result<Source> source = ReadSource(extraScenes_, "scenes", name, "there is no scene named");
+    Result<SourcePtr> source = ReadSource(extraScenes_, scenes_, name, "there is no scene named");
     if (!source) return Result<std::vector<std::shared_ptr<SceneObject>>>::Fail(source.error());
-    return BuildObjects(source.value());
+    return BuildObjects(*source.value());
 }
 
 Result<TemplateRef> SceneLibrary::Template(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), name) != loadingTemplates_.end())
         return Result<TemplateRef>::Fail("template \"" + name + "\" contains itself");
-    Result<Source> source = ReadSource(extraTemplates_, "templates", name, "no template named");
+    Result<SourcePtr> source = ReadSource(extraTemplates_, templateFiles_, name, "no template named");
     if (!source) return Result<TemplateRef>::Fail(source.error());
     loadingTemplates_.push_back(name);
-    auto built = BuildObjects(source.value());
+    auto built = BuildObjects(*source.value());
     loadingTemplates_.pop_back();
     const std::string refused = "template \"" + name + "\" does not load: ";
     if (!built) return Result<TemplateRef>::Fail(refused + built.error());
     if (built.value().size() != 1)
-        return Result<TemplateRef>::Fail(refused + source.value().file +
+        return Result<TemplateRef>::Fail(refused + source.value()->file +
                                          ": a template holds exactly one root object");
     std::shared_ptr<SceneObject> root = built.value().front();
     engine_.MarkPrototype(*root);
@@ -181,6 +199,16 @@ Result<TemplateRef> SceneLibrary::Template(const std::string& name) {
 }
 
 Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(const Source& source) {
+    // Component constructors and checks are game code: what they throw fails the load, and goes no
+    // further, so a load asked for at the end of a frame cannot leave the frame unfinished.
+    try {
+        return ReadObjects(source);
+    } catch (const std::exception& e) {
+        return Result<std::vector<std::shared_ptr<SceneObject>>>::Fail(source.file + ": " + e.what());
+    }
+}
+
+Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::ReadObjects(const Source& source) {
     using Objects = std::vector<std::shared_ptr<SceneObject>>;
     const std::string& file = source.file;
     const nlohmann::json& data = source.data;
@@ -280,14 +308,11 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
                                              DidYouMean(it.key(), type.FieldNames()));
             ctx.templateError.clear();
             const char* label = LoadContext::Intern(type.name() + "." + it.key());
-            std::string err = field->type->Load(field->address(*p.component), it.value(), ctx, label);
-            if (!err.empty()) {
-                if (!ctx.templateError.empty()) err = ctx.templateError;
-                return Result<Objects>::Fail(where + err);
-            }
+            if (Status s = field->type->Load(field->address(*p.component), it.value(), ctx, label); !s)
+                return Result<Objects>::Fail(where + (ctx.templateError.empty() ? s.error() : ctx.templateError));
         }
-        if (std::string err = type.Check(*p.component); !err.empty())
-            return Result<Objects>::Fail(file + ": " + p.objectPath + ": " + type.name() + ": " + err);
+        if (Status s = type.Check(*p.component); !s)
+            return Result<Objects>::Fail(file + ": " + p.objectPath + ": " + type.name() + ": " + s.error());
     }
     return roots;
 }
