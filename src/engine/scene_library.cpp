@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "base/names.h"
@@ -73,19 +72,14 @@ private:
     SceneLibrary& library_;
 };
 
-struct PendingFields {
-    std::shared_ptr<Component> component;
-    const nlohmann::json* data;
-    std::string objectPath;
-};
+// An object's own keys, in name order (as suggestions for a misspelt one always were).
+const std::vector<std::string> kObjectKeys = {"active",   "children", "components", "name",
+                                              "position", "rotation", "scale",      "tag"};
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "active",     "position",
-                                           "rotation", "scale", "components", "children"};
-
-Result<glm::vec3> ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3 fallback) {
-    const auto found = obj.find(key);
-    if (found == obj.end()) return fallback;
-    const auto& v = *found;
+// An object's position, rotation or scale, when given.
+Result<glm::vec3> ReadVec3(const nlohmann::json* given, const char* key, glm::vec3 fallback) {
+    if (!given) return fallback;
+    const auto& v = *given;
     const auto refused = [&](const std::string& why) { return Result<glm::vec3>::Fail(key + why); };
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         return refused(": expected a list of 3 numbers");
@@ -208,113 +202,131 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
     }
 }
 
+// What pass 1 leaves for pass 2: each component with the record its fields are read from.
+struct SceneLibrary::Reading {
+    struct Pending {
+        std::shared_ptr<Component> component;
+        const nlohmann::json* data;
+    };
+    const std::string& file;
+    std::vector<Pending> pending;
+    std::string error;
+};
+
 Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::ReadObjects(const Source& source) {
     using Objects = std::vector<std::shared_ptr<SceneObject>>;
     const std::string& file = source.file;
     const nlohmann::json& data = source.data;
-    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
+    const auto objects = data.find("objects");
+    if (!data.is_object() || objects == data.end() || !objects->is_array())
         return Result<Objects>::Fail(file + ": expected a record with a list \"objects\"");
     for (auto it = data.begin(); it != data.end(); ++it)
         if (it.key() != "objects" && it.key() != "about")
             return Result<Objects>::Fail(file + ": unknown key \"" + it.key() +
                                          "\" (expected \"objects\" or \"about\")");
 
-    Objects roots;
-    std::vector<PendingFields> pending;
-    std::string error;
-
     // Pass 1: objects, hierarchy, transforms and components without their fields.
-    std::function<std::shared_ptr<SceneObject>(const nlohmann::json&, const std::string&)> build =
-        [&](const nlohmann::json& j, const std::string& parent_path) -> std::shared_ptr<SceneObject> {
-        if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-            error = file + ": " + (parent_path.empty() ? "/" : parent_path) +
-                    ": every object needs a \"name\" string";
-            return nullptr;
-        }
-        const std::string path = parent_path + "/" + j["name"].get<std::string>();
-        auto fail = [&](const std::string& what) {
-            error = file + ": " + path + ": " + what;
-            return nullptr;
-        };
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kObjectKeys.count(it.key()))
-                return fail(
-                    "unknown key \"" + it.key() + "\"" +
-                    DidYouMean(it.key(), std::vector<std::string>(kObjectKeys.begin(), kObjectKeys.end())));
-        auto object = engine_.NewDetachedObject(j["name"].get<std::string>());
-        if (j.contains("tag")) {
-            if (!j["tag"].is_string()) return fail("tag: expected a string");
-            object->SetTag(j["tag"].get<std::string>());
-        }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) return fail("active: expected true or false");
-            object->active_ = j["active"].get<bool>();
-        }
-        auto position = ReadVec3(j, "position", glm::vec3(0));
-        auto rotation = ReadVec3(j, "rotation", glm::vec3(0));
-        auto scale = ReadVec3(j, "scale", glm::vec3(1));
-        for (auto* r : {&position, &rotation, &scale})
-            if (!*r) return fail(r->error());
-        object->transform().SetLocalPosition(position.value());
-        object->transform().SetLocalEulerAngles(rotation.value());
-        object->transform().SetLocalScale(scale.value());
-
-        if (j.contains("components")) {
-            if (!j["components"].is_array()) return fail("components: expected a list");
-            for (const auto& cj : j["components"]) {
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                    return fail("every component needs a \"type\" string");
-                const std::string type_name = cj["type"].get<std::string>();
-                const ComponentType* type = Types().Find(type_name);
-                if (!type)
-                    return fail("unknown component type \"" + type_name + "\"" +
-                                DidYouMean(type_name, Types().Names()));
-                auto component = engine_.NewDetachedComponent(*object, *type);
-                if (cj.contains("enabled")) {
-                    if (!cj["enabled"].is_boolean())
-                        return fail(type_name + ".enabled: expected true or false");
-                    component->enabled_ = cj["enabled"].get<bool>();
-                }
-                pending.push_back({component, &cj, path});
-            }
-        }
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) return fail("children: expected a list");
-            for (const auto& child_json : j["children"]) {
-                auto child = build(child_json, path);
-                if (!child) return nullptr;
-                child->parent_ = object.get();
-                object->children_.push_back(child);
-            }
-        }
-        return object;
-    };
-    for (const auto& j : data["objects"]) {
-        auto root = build(j, "");
-        if (!root) return Result<Objects>::Fail(error);
+    Objects roots;
+    Reading reading{file, {}, {}};
+    for (const auto& j : *objects) {
+        auto root = ReadObject(j, nullptr, reading);
+        if (!root) return Result<Objects>::Fail(reading.error);
         roots.push_back(root);
     }
 
     // Pass 2: fields, now that every object of the file can be named.
     FileContext ctx(roots, *this);
-    for (const PendingFields& p : pending) {
+    for (const Reading::Pending& p : reading.pending) {
         const ComponentType& type = p.component->type();
+        const auto where = [&] { return file + ": " + p.component->object().path() + ": " + type.name(); };
         for (auto it = p.data->begin(); it != p.data->end(); ++it) {
-            if (it.key() == "type" || it.key() == "enabled") continue;
-            const FieldInfo* field = type.FindField(it.key());
-            const std::string where = file + ": " + p.objectPath + ": " + type.name() + "." + it.key() + ": ";
+            const std::string& key = it.key();
+            if (key == "type" || key == "enabled") continue;
+            const FieldInfo* field = type.FindField(key);
             if (!field)
-                return Result<Objects>::Fail(where + "unknown field" +
-                                             DidYouMean(it.key(), type.FieldNames()));
+                return Result<Objects>::Fail(where() + "." + key + ": unknown field" +
+                                             DidYouMean(key, type.FieldNames()));
             ctx.templateError.clear();
-            const char* label = LoadContext::Intern(type.name() + "." + it.key());
-            if (Status s = field->type->Load(field->address(*p.component), it.value(), ctx, label); !s)
-                return Result<Objects>::Fail(where + (ctx.templateError.empty() ? s.error() : ctx.templateError));
+            if (Status s = field->type->Load(field->address(*p.component), it.value(), ctx, field->label); !s)
+                return Result<Objects>::Fail(where() + "." + key + ": " +
+                                             (ctx.templateError.empty() ? s.error() : ctx.templateError));
         }
-        if (Status s = type.Check(*p.component); !s)
-            return Result<Objects>::Fail(file + ": " + p.objectPath + ": " + type.name() + ": " + s.error());
+        if (Status s = type.Check(*p.component); !s) return Result<Objects>::Fail(where() + ": " + s.error());
     }
     return roots;
+}
+
+std::shared_ptr<SceneObject> SceneLibrary::ReadObject(const nlohmann::json& j, SceneObject* parent,
+                                                      Reading& reading) {
+    const auto name = j.find("name");
+    if (!j.is_object() || name == j.end() || !name->is_string()) {
+        reading.error = reading.file + ": " + (parent ? parent->path() : "/") + ": every object needs a \"name\" string";
+        return nullptr;
+    }
+    // The object's keys in one walk; what they hold is read below, a key at a time.
+    const nlohmann::json* given[8] = {};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const auto known = std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key());
+        if (known == kObjectKeys.end()) {
+            reading.error = reading.file + ": " + (parent ? parent->path() : "") + "/" + name->get<std::string>() +
+                            ": unknown key \"" + it.key() + "\"" + DidYouMean(it.key(), kObjectKeys);
+            return nullptr;
+        }
+        given[known - kObjectKeys.begin()] = &it.value();
+    }
+    const auto& [active, children, components, _, position, rotation, scale, tag] = given;
+
+    auto object = engine_.NewDetachedObject(name->get<std::string>());
+    // Linked at once, so that an error below can name the object by its path.
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(object);
+    }
+    const auto fail = [&](const std::string& what) {
+        reading.error = reading.file + ": " + object->path() + ": " + what;
+        return nullptr;
+    };
+    if (tag) {
+        if (!tag->is_string()) return fail("tag: expected a string");
+        object->SetTag(tag->get<std::string>());
+    }
+    if (active) {
+        if (!active->is_boolean()) return fail("active: expected true or false");
+        object->active_ = active->get<bool>();
+    }
+    Result<glm::vec3> pose[] = {ReadVec3(position, "position", glm::vec3(0)),
+                                ReadVec3(rotation, "rotation", glm::vec3(0)), ReadVec3(scale, "scale", glm::vec3(1))};
+    for (const Result<glm::vec3>& r : pose)
+        if (!r) return fail(r.error());
+    object->transform().SetLocalPosition(pose[0].value());
+    object->transform().SetLocalEulerAngles(pose[1].value());
+    object->transform().SetLocalScale(pose[2].value());
+
+    if (components) {
+        if (!components->is_array()) return fail("components: expected a list");
+        for (const auto& cj : *components) {
+            const auto type_name = cj.find("type");
+            if (!cj.is_object() || type_name == cj.end() || !type_name->is_string())
+                return fail("every component needs a \"type\" string");
+            const std::string& type_text = type_name->get_ref<const std::string&>();
+            const ComponentType* type = Types().Find(type_text);
+            if (!type)
+                return fail("unknown component type \"" + type_text + "\"" + DidYouMean(type_text, Types().Names()));
+            auto component = engine_.NewDetachedComponent(*object, *type);
+            if (const auto enabled = cj.find("enabled"); enabled != cj.end()) {
+                if (!enabled->is_boolean()) return fail(type_text + ".enabled: expected true or false");
+                component->enabled_ = enabled->get<bool>();
+            }
+            reading.pending.push_back({component, &cj});
+        }
+    }
+    if (children) {
+        if (!children->is_array()) return fail("children: expected a list");
+        // The reader refuses objects nested past kMaxObjectDepth, so this goes no deeper than that.
+        for (const auto& child : *children)
+            if (!ReadObject(child, object.get(), reading)) return nullptr;
+    }
+    return object;
 }
 
 }  // namespace platform

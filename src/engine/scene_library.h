@@ -71,6 +71,9 @@ private:
     // A file's objects; BuildObjects turns whatever ReadObjects throws into the error.
     Result<std::vector<std::shared_ptr<SceneObject>>> BuildObjects(const Source& source);
     Result<std::vector<std::shared_ptr<SceneObject>>> ReadObjects(const Source& source);
+    struct Reading;
+    // One object and its children, linked under parent; nullptr with reading's error set on failure.
+    std::shared_ptr<SceneObject> ReadObject(const nlohmann::json& j, SceneObject* parent, Reading& reading);
 
     Engine& engine_;
     std::filesystem::path assets_;

@@ -145,7 +145,8 @@ std::string Builder::Place() const {
                 field = TextOr(i, "type") + "." + level.key;
                 break;
             case Role::kTop:
-                if (innermost || level.key != "objects") inner += ": " + level.key;
+                // "objects" is said only when no object inside it is being read.
+                if (level.key != "objects" || stack_.size() <= i + 2) inner += ": " + level.key;
                 break;
             case Role::kObjects:
             case Role::kComponents:
