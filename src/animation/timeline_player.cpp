@@ -42,14 +42,15 @@ std::string Indexed(const std::string& list, std::size_t i) {
 // Whether a clip's times can play; the error starts with the field at fault.
 Status ClipTimesProblem(const TimelineClip& clip) {
     if (!(clip.start >= 0))
-        return Status::Fail("start: a clip cannot start before 0 s (it starts at " + Seconds(clip.start) + ")");
+        return Status::Fail("start: a clip cannot start before 0 s (it starts at " + Seconds(clip.start) +
+                            ")");
     if (!(clip.duration > 0))
         return Status::Fail("duration: a clip lasts more than 0 s (it lasts " + Seconds(clip.duration) + ")");
     if (!(clip.easeIn >= 0)) return Status::Fail("easeIn: cannot be negative");
     if (!(clip.easeOut >= 0)) return Status::Fail("easeOut: cannot be negative");
     if (clip.easeIn + clip.easeOut > clip.duration)
         return Status::Fail("easeIn: easeIn and easeOut together (" + Seconds(clip.easeIn + clip.easeOut) +
-               ") are longer than the clip (" + Seconds(clip.duration) + ")");
+                            ") are longer than the clip (" + Seconds(clip.duration) + ")");
     return {};
 }
 

@@ -39,8 +39,8 @@ Status BindingProblem(const ClickBinding& binding) {
         return Status::Fail("args: " + binding.component + "." + binding.operation + " takes no " +
                             std::to_string(binding.args.size()) +
                             (binding.args.size() == 1 ? " argument" : " arguments"));
-    return Status::Fail("operation: " + binding.component + " has no operation \"" + binding.operation + "\"" +
-                        DidYouMean(binding.operation, OperationNames(*type)));
+    return Status::Fail("operation: " + binding.component + " has no operation \"" + binding.operation +
+                        "\"" + DidYouMean(binding.operation, OperationNames(*type)));
 }
 
 void ClickBinding::Describe(RecordBuilder<ClickBinding>& r) {

@@ -274,8 +274,7 @@ void ObjectRefType::Remap(void* field, const Remapper& r) const {
         if (auto mapped = r.MapObject(o)) ref = ObjectRef(mapped, ref.label());
 }
 
-Status TemplateRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                             const char*) const {
+Status TemplateRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char*) const {
     auto& ref = *static_cast<TemplateRef*>(field);
     if (data.is_null()) {
         ref = TemplateRef();

@@ -58,7 +58,8 @@ public:
     // "int", "list of float", "LeveleData", "scene object".
     virtual std::string Name() const = 0;
     // Fill the field from scene data.
-    virtual Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const = 0;
+    virtual Status Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                        const char* label) const = 0;
     // The field as a script value (references read as their object's path, or none).
     virtual Value Read(const void* field) const = 0;
     // Set the field from a script value.
@@ -168,14 +169,14 @@ template <typename E>
 class ListType : public FieldType {
 public:
     std::string Name() const override { return "list of " + FieldTypeOf<E>().Name(); }
-    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override {
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
         if (!data.is_array()) return KindMismatch("a list", data);
         auto& list = *static_cast<std::vector<E>*>(field);
         list.assign(data.size(), E{});
         for (std::size_t i = 0; i < data.size(); ++i) {
             const std::string element_label = std::string(label ? label : "") + "[" + std::to_string(i) + "]";
-            if (Status s = FieldTypeOf<E>().Load(&list[i], data[i], ctx, LoadContext::Intern(element_label)); !s)
+            if (Status s = FieldTypeOf<E>().Load(&list[i], data[i], ctx, LoadContext::Intern(element_label));
+                !s)
                 return s.Prefixed("[" + std::to_string(i) + "]: ");
         }
         return {};
@@ -212,8 +213,7 @@ public:
 class ObjectRefType : public FieldType {
 public:
     std::string Name() const override { return "scene object"; }
-    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override;
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override;
     Value Read(const void* field) const override;
     Status Write(void*, const Value&) const override { return WriteRefRefused(); }
     SceneObject* Referenced(const void* field) const override {
@@ -229,8 +229,7 @@ template <typename C>
 class ComponentRefType : public FieldType {
 public:
     std::string Name() const override { return ComponentTypeNameOf(typeid(C)) + " component"; }
-    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override {
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
         auto& ref = *static_cast<ComponentRef<C>*>(field);
         if (data.is_null()) {
             ref = ComponentRef<C>({}, label);
@@ -287,8 +286,7 @@ public:
 class TemplateRefType : public FieldType {
 public:
     std::string Name() const override { return "template"; }
-    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override;
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override;
     Value Read(const void* field) const override;
     Status Write(void*, const Value&) const override { return WriteRefRefused(); }
 };
@@ -301,8 +299,7 @@ public:
         T::Describe(b);
     }
     std::string Name() const override { return record_.name(); }
-    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override {
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
         if (!data.is_object()) return KindMismatch("a record", data);
         for (auto it = data.begin(); it != data.end(); ++it) {
             const RecordField* f = record_.Find(it.key());

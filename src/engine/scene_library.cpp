@@ -142,7 +142,8 @@ Result<SceneLibrary::SourcePtr> SceneLibrary::ReadSource(const std::map<std::str
     if (!Listed(folder, name)) return Result<SourcePtr>::Fail(missing + " \"" + name + "\"");
     // Scenes are named by file name alone in error lines; templates by their folder too.
     const std::string file = name + ".json";
-    return ReadFileSource(assets_ / folder.name / file, (&folder == &scenes_ ? "" : folder.name + "/") + file);
+    return ReadFileSource(assets_ / folder.name / file,
+                          (&folder == &scenes_ ? "" : folder.name + "/") + file);
 }
 
 Result<SceneLibrary::SourcePtr> SceneLibrary::ReadFileSource(const fs::path& path, const std::string& shown) {
@@ -151,7 +152,8 @@ Result<SceneLibrary::SourcePtr> SceneLibrary::ReadFileSource(const fs::path& pat
     const fs::file_time_type time = fs::last_write_time(path, time_error);
     const std::uintmax_t size = fs::file_size(path, size_error);
     const bool stamped = !time_error && !size_error;
-    if (auto it = files_.find(path); stamped && it != files_.end() && it->second.time == time && it->second.size == size)
+    if (auto it = files_.find(path);
+        stamped && it != files_.end() && it->second.time == time && it->second.size == size)
         return it->second.source;
 
     Result<SourcePtr> source = [&]() -> Result<SourcePtr> {
@@ -260,7 +262,8 @@ std::shared_ptr<SceneObject> SceneLibrary::ReadObject(const nlohmann::json& j, S
                                                       Reading& reading) {
     const auto name = j.find("name");
     if (!j.is_object() || name == j.end() || !name->is_string()) {
-        reading.error = reading.file + ": " + (parent ? parent->path() : "/") + ": every object needs a \"name\" string";
+        reading.error =
+            reading.file + ": " + (parent ? parent->path() : "/") + ": every object needs a \"name\" string";
         return nullptr;
     }
     // The object's keys in one walk; what they hold is read below, a key at a time.
@@ -268,8 +271,9 @@ std::shared_ptr<SceneObject> SceneLibrary::ReadObject(const nlohmann::json& j, S
     for (auto it = j.begin(); it != j.end(); ++it) {
         const auto known = std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key());
         if (known == kObjectKeys.end()) {
-            reading.error = reading.file + ": " + (parent ? parent->path() : "") + "/" + name->get<std::string>() +
-                            ": unknown key \"" + it.key() + "\"" + DidYouMean(it.key(), kObjectKeys);
+            reading.error = reading.file + ": " + (parent ? parent->path() : "") + "/" +
+                            name->get<std::string>() + ": unknown key \"" + it.key() + "\"" +
+                            DidYouMean(it.key(), kObjectKeys);
             return nullptr;
         }
         given[known - kObjectKeys.begin()] = &it.value();
@@ -295,7 +299,8 @@ std::shared_ptr<SceneObject> SceneLibrary::ReadObject(const nlohmann::json& j, S
         object->active_ = active->get<bool>();
     }
     Result<glm::vec3> pose[] = {ReadVec3(position, "position", glm::vec3(0)),
-                                ReadVec3(rotation, "rotation", glm::vec3(0)), ReadVec3(scale, "scale", glm::vec3(1))};
+                                ReadVec3(rotation, "rotation", glm::vec3(0)),
+                                ReadVec3(scale, "scale", glm::vec3(1))};
     for (const Result<glm::vec3>& r : pose)
         if (!r) return fail(r.error());
     object->transform().SetLocalPosition(pose[0].value());
@@ -311,7 +316,8 @@ std::shared_ptr<SceneObject> SceneLibrary::ReadObject(const nlohmann::json& j, S
             const std::string& type_text = type_name->get_ref<const std::string&>();
             const ComponentType* type = Types().Find(type_text);
             if (!type)
-                return fail("unknown component type \"" + type_text + "\"" + DidYouMean(type_text, Types().Names()));
+                return fail("unknown component type \"" + type_text + "\"" +
+                            DidYouMean(type_text, Types().Names()));
             auto component = engine_.NewDetachedComponent(*object, *type);
             if (const auto enabled = cj.find("enabled"); enabled != cj.end()) {
                 if (!enabled->is_boolean()) return fail(type_text + ".enabled: expected true or false");

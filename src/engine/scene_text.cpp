@@ -82,7 +82,8 @@ private:
             return false;
         }
         if (stack_.size() == kMaxNesting) {
-            limitError = Place() + ": lists and records nest at most " + std::to_string(kMaxNesting) + " deep";
+            limitError =
+                Place() + ": lists and records nest at most " + std::to_string(kMaxNesting) + " deep";
             return false;
         }
         if (role == Role::kObject) ++objectDepth_;
@@ -185,11 +186,13 @@ Result<nlohmann::json> ReadSceneText(std::string_view text, const std::string& f
         const std::size_t start = builder.errorEnd - std::min(builder.errorEnd, builder.errorToken.size());
         const std::string place = builder.Place();
         return Result<json>::Fail(file + ": " + (place.empty() ? "" : place + ": ") + "the number " +
-                                  builder.errorToken + " is out of range (" + LineAndColumn(text, start) + ")");
+                                  builder.errorToken + " is out of range (" + LineAndColumn(text, start) +
+                                  ")");
     }
     // The reader's error id means nothing to a designer; the place and the reason do.
     std::string why = builder.errorText;
-    if (const std::size_t id_end = why.find("] "); why.rfind("[json.exception", 0) == 0 && id_end != std::string::npos)
+    if (const std::size_t id_end = why.find("] ");
+        why.rfind("[json.exception", 0) == 0 && id_end != std::string::npos)
         why.erase(0, id_end + 2);
     return Result<json>::Fail(file + ": not valid JSON: " + why);
 }

@@ -62,7 +62,8 @@ class MotionLocksType : public FieldType {
 public:
     std::string Name() const override { return "locks"; }
     Status Load(void* field, const nlohmann::json& data, LoadContext&, const char*) const override {
-        const Status not_a_list = Status::Fail("expected a list of locks such as [\"position-y\", \"rotation\"]");
+        const Status not_a_list =
+            Status::Fail("expected a list of locks such as [\"position-y\", \"rotation\"]");
         if (!data.is_array()) return not_a_list;
         unsigned bits = kLockNone;
         for (const auto& word : data) {
@@ -113,7 +114,9 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
         .Field("locks", &RigidBody::locks_)
         .Operation("FreezeAll", &RigidBody::FreezeAll)
         .Operation("Unfreeze", &RigidBody::Unfreeze)
-        .Check([](const RigidBody& b) { return b.mass > 0 ? Status() : Status::Fail("mass must be more than 0"); });
+        .Check([](const RigidBody& b) {
+            return b.mass > 0 ? Status() : Status::Fail("mass must be more than 0");
+        });
 }
 
 PhysicsBodies* RigidBody::bodies() const {

@@ -72,8 +72,9 @@ TEST(NumberAs, WholeNumbersKeepToTheirTypesRange) {
             {Value(true), NonFinite::kRefused, "expected an int, got true", 0},
         },
         "an int");
-    const std::string beyond = std::string("expected a whole number from -9223372036854775808 to "
-                                           "9223372036854775807, got 1e+20");
+    const std::string beyond = std::string(
+        "expected a whole number from -9223372036854775808 to "
+        "9223372036854775807, got 1e+20");
     ExpectConversions<long long>(
         {
             {Value(9223372036854775807LL), NonFinite::kRefused, "", 9223372036854775807LL},
@@ -210,8 +211,7 @@ TEST_F(NumberFieldsTest, WritesAndArgumentsRefuseNumbersOutOfRangeAndKeepNan) {
     probe.count = 5;
     EXPECT_EQ(write("count", Value(4294967297LL)), kTooBigForInt);
     EXPECT_EQ(probe.count, 5) << "a refused write leaves the field as it was";
-    EXPECT_EQ(write("speed", Value(1e39)),
-              std::string("expected a number ") + kFloatRange + ", got 1e+39");
+    EXPECT_EQ(write("speed", Value(1e39)), std::string("expected a number ") + kFloatRange + ", got 1e+39");
     EXPECT_EQ(write("heading", Value(Value::Numbers{0, 0, -1e39})),
               std::string("[2]: expected a number ") + kFloatRange + ", got -1e+39");
     EXPECT_EQ(probe.heading, glm::vec3(0));
@@ -264,18 +264,17 @@ expect value /Root:NumberProbe.count -3
 )"}},
                                                 options, out);
     const std::string d = kDoubleRange;
-    EXPECT_EQ(out.str(),
-              "error: t.scenario:2: expected a number " + d + ", got nan\n" +
-                  "error: t.scenario:3: expected a number " + d + ", got nan\n" +
-                  "error: t.scenario:4: expected a number " + d + ", got inf\n" +
-                  "error: t.scenario:5: expected a number " + d + ", got inf\n" +
-                  "error: t.scenario:6: expected a whole number from -9223372036854775808 to "
-                  "9223372036854775807, got 1e+20\n" +
-                  "error: t.scenario:7: expected a number " + d + ", got nan\n" +
-                  "error: t.scenario:8: expected a number " + d + ", got nan\n" +
-                  "error: t.scenario:9: /Root:NumberProbe.count: " + kTooBigForInt + "\n" +
-                  "error: t.scenario:10: /Root:NumberProbe.speed: expected a number " + kFloatRange +
-                  ", got 1e+39\n" + "2 passed, 9 failed\n");
+    EXPECT_EQ(out.str(), "error: t.scenario:2: expected a number " + d + ", got nan\n" +
+                             "error: t.scenario:3: expected a number " + d + ", got nan\n" +
+                             "error: t.scenario:4: expected a number " + d + ", got inf\n" +
+                             "error: t.scenario:5: expected a number " + d + ", got inf\n" +
+                             "error: t.scenario:6: expected a whole number from -9223372036854775808 to "
+                             "9223372036854775807, got 1e+20\n" +
+                             "error: t.scenario:7: expected a number " + d + ", got nan\n" +
+                             "error: t.scenario:8: expected a number " + d + ", got nan\n" +
+                             "error: t.scenario:9: /Root:NumberProbe.count: " + kTooBigForInt + "\n" +
+                             "error: t.scenario:10: /Root:NumberProbe.speed: expected a number " +
+                             kFloatRange + ", got 1e+39\n" + "2 passed, 9 failed\n");
     EXPECT_EQ(failures, 9);
 }
 

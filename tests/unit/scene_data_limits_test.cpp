@@ -43,7 +43,8 @@ protected:
 class ThrowingCheck : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<ThrowingCheck>& t) {
-        t.Check([](const ThrowingCheck&) -> platform::Status { throw platform::GameError("the check broke"); });
+        t.Check(
+            [](const ThrowingCheck&) -> platform::Status { throw platform::GameError("the check broke"); });
     }
 };
 
@@ -110,8 +111,8 @@ TEST_F(SceneDataLimitsTest, ListsAndRecordsNestAtMostTheStatedDepth) {
         Write("scenes/TooDeep.json", nested_lists(lists));
         std::string place = "about";
         for (std::size_t i = 0; i + 1 < limit; ++i) place += ": [0]";
-        EXPECT_EQ(LoadError("TooDeep"),
-                  "TooDeep.json: " + place + ": lists and records nest at most " + std::to_string(limit) + " deep");
+        EXPECT_EQ(LoadError("TooDeep"), "TooDeep.json: " + place + ": lists and records nest at most " +
+                                            std::to_string(limit) + " deep");
     }
     // Deep records inside a component's field are refused the same way, before any field reads them.
     std::string deep_record;
@@ -131,17 +132,17 @@ TEST_F(SceneDataLimitsTest, ANumberTooLargeToReadIsTheLoadersOwnErrorWithItsPlac
         const char* number;
         const char* place;  // the error after "Huge.json: ", up to the number
     } cases[] = {
-        {R"({"objects": [{"name": "Root", "components": [{"type": "SceneSwitcher", "next": 1e400}]}]})", "1e400",
-         "/Root: SceneSwitcher.next: "},
-        {R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "position": [0, -1e400, 0]}]}]})", "-1e400",
-         "/Root/Kid: position: [1]: "},
+        {R"({"objects": [{"name": "Root", "components": [{"type": "SceneSwitcher", "next": 1e400}]}]})",
+         "1e400", "/Root: SceneSwitcher.next: "},
+        {R"({"objects": [{"name": "Root", "children": [{"name": "Kid", "position": [0, -1e400, 0]}]}]})",
+         "-1e400", "/Root/Kid: position: [1]: "},
         {R"({"objects": [{"name": "Root", "components": [{"type": "Button", "onClick": [{"args": [1, 1e400]}]}]}]})",
          "1e400", "/Root: Button.onClick: [0]: args: [1]: "},
         // Before its name is read, an object is named by its place in its list, a component likewise.
         {R"({"objects": [{"name": "Root"}, {"scale": [1e400, 1, 1], "name": "Late"}]})", "1e400",
          "/[1]: scale: [0]: "},
-        {R"({"objects": [{"name": "Root", "components": [{"next": 1e400, "type": "SceneSwitcher"}]}]})", "1e400",
-         "/Root: [0].next: "},
+        {R"({"objects": [{"name": "Root", "components": [{"next": 1e400, "type": "SceneSwitcher"}]}]})",
+         "1e400", "/Root: [0].next: "},
         {R"({"about": 1e400, "objects": []})", "1e400", "about: "},
         {R"({"objects": [1e400]})", "1e400", "objects: [0]: "},
         {R"({"objects": 2e308})", "2e308", "objects: "},
@@ -168,7 +169,8 @@ TEST_F(SceneDataLimitsTest, ALoadGameCodeAskedForThatFailsLeavesNoFrameRaised) {
         {"a number too large to read", R"({"objects": [{"name": "Root", "position": [1e400, 0, 0]}]})",
          "Broken.json: /Root: position: [0]: the number 1e400 is out of range (line 1, column 44)"},
         {"objects nested too deep", nullptr, "Broken.json: "},
-        {"a check that throws", R"({"objects": [{"name": "Root", "components": [{"type": "ThrowingCheck"}]}]})",
+        {"a check that throws",
+         R"({"objects": [{"name": "Root", "components": [{"type": "ThrowingCheck"}]}]})",
          "Broken.json: the check broke"},
     };
     for (const auto& c : cases) {
@@ -184,7 +186,8 @@ TEST_F(SceneDataLimitsTest, ALoadGameCodeAskedForThatFailsLeavesNoFrameRaised) {
 }
 
 TEST_F(SceneDataLimitsTest, GameCodeThatThrowsWhileTheSceneIsReadFailsTheLoad) {
-    Write("scenes/Throws.json", R"({"objects": [{"name": "Root", "components": [{"type": "ThrowingCheck"}]}]})");
+    Write("scenes/Throws.json",
+          R"({"objects": [{"name": "Root", "components": [{"type": "ThrowingCheck"}]}]})");
     ASSERT_TRUE(engine().LoadScene("Good").ok());
     EXPECT_EQ(LoadError("Throws"), "Throws.json: the check broke");
     EXPECT_EQ(engine().activeSceneName(), "Good");

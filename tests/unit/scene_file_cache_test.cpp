@@ -55,7 +55,8 @@ TEST_F(SceneFileCacheTest, ABrokenFileMendedOnDiskLoadsAtItsNextLoad) {
     EXPECT_EQ(LoadedRoot("Stop"),
               "Scene \"Stop\" could not be loaded: Stop.json: /First: unknown key \"colour\"");
     const fs::file_time_type written = fs::last_write_time(file);
-    EXPECT_EQ(LoadedRoot("Stop"), "Scene \"Stop\" could not be loaded: Stop.json: /First: unknown key \"colour\"");
+    EXPECT_EQ(LoadedRoot("Stop"),
+              "Scene \"Stop\" could not be loaded: Stop.json: /First: unknown key \"colour\"");
 
     Write("scenes/Stop.json", R"({"objects": [{"name": "First", "tag": "Bus"}]})");
     fs::last_write_time(file, written + std::chrono::seconds(5));
