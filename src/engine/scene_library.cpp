@@ -14,12 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The names of a folder's .json files; a folder that cannot be read has none.
 std::vector<std::string> NamesIn(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            names.push_back(entry.path().stem().string());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (std::error_code type_ec; it->is_regular_file(type_ec) && it->path().extension() == ".json")
+            names.push_back(it->path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -97,17 +98,21 @@ Result<glm::vec3> ReadVec3(const nlohmann::json* given, const char* key, glm::ve
 SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assets)
     : engine_(engine), assets_(std::move(assets)) {}
 
+void SceneLibrary::List(Folder& folder) const {
+    folder.names = NamesIn(assets_ / folder.name);
+    folder.listed = true;
+}
+
 bool SceneLibrary::Listed(Folder& folder, const std::string& name) const {
     const auto has = [&] { return std::binary_search(folder.names.begin(), folder.names.end(), name); };
     if (folder.listed && has()) return true;
     // A name missing from the list may be a file added since it was made.
-    folder.names = NamesIn(assets_ / folder.name);
-    folder.listed = true;
+    List(folder);
     return has();
 }
 
 std::vector<std::string> SceneLibrary::SceneNames() const {
-    if (!scenes_.listed) Listed(scenes_, {});
+    if (!scenes_.listed) List(scenes_);
     std::vector<std::string> names = scenes_.names;
     for (const auto& [name, _] : extraScenes_)
         if (!std::binary_search(scenes_.names.begin(), scenes_.names.end(), name)) names.push_back(name);
@@ -201,6 +206,9 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(con
         return ReadObjects(source);
     } catch (const std::exception& e) {
         return Result<std::vector<std::shared_ptr<SceneObject>>>::Fail(source.file + ": " + e.what());
+    } catch (...) {
+        return Result<std::vector<std::shared_ptr<SceneObject>>>::Fail(
+            source.file + ": game code failed while it was read");
     }
 }
 

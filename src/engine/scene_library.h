@@ -62,6 +62,7 @@ private:
         Result<SourcePtr> source;
     };
 
+    void List(Folder& folder) const;
     // Whether the folder has a file of that name.
     bool Listed(Folder& folder, const std::string& name) const;
     // A scene or template by name: one added from text, or a file of the folder.

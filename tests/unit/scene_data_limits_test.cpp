@@ -39,12 +39,15 @@ protected:
     }
 };
 
-// Its check is game code that throws.
+// Its check is game code that throws: a game error, or something that is no exception at all.
 class ThrowingCheck : public platform::Component {
 public:
+    bool oddly = false;
     static void Describe(platform::TypeBuilder<ThrowingCheck>& t) {
-        t.Check(
-            [](const ThrowingCheck&) -> platform::Status { throw platform::GameError("the check broke"); });
+        t.Field("oddly", &ThrowingCheck::oddly).Check([](const ThrowingCheck& c) -> platform::Status {
+            if (c.oddly) throw 42;
+            throw platform::GameError("the check broke");
+        });
     }
 };
 
@@ -186,12 +189,17 @@ TEST_F(SceneDataLimitsTest, ALoadGameCodeAskedForThatFailsLeavesNoFrameRaised) {
 }
 
 TEST_F(SceneDataLimitsTest, GameCodeThatThrowsWhileTheSceneIsReadFailsTheLoad) {
-    Write("scenes/Throws.json",
-          R"({"objects": [{"name": "Root", "components": [{"type": "ThrowingCheck"}]}]})");
     ASSERT_TRUE(engine().LoadScene("Good").ok());
-    EXPECT_EQ(LoadError("Throws"), "Throws.json: the check broke");
-    EXPECT_EQ(engine().activeSceneName(), "Good");
-    ExpectTheEngineLoadsOn();
+    for (const auto& [oddly, error] : {std::pair{false, "Throws.json: the check broke"},
+                                       std::pair{true, "Throws.json: game code failed while it was read"}}) {
+        SCOPED_TRACE(error);
+        Write("scenes/Throws.json", std::string(R"({"objects": [{"name": "Root", "components": [
+                {"type": "ThrowingCheck", "oddly": )") +
+                                        (oddly ? "true" : "false") + "}]}]}");
+        EXPECT_EQ(LoadError("Throws"), error);
+        EXPECT_EQ(engine().activeSceneName(), "Good");
+        ExpectTheEngineLoadsOn();
+    }
 }
 
 }  // namespace

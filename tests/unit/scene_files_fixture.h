@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -34,7 +35,14 @@ protected:
 
     // Write a file under the assets folder, such as "scenes/Good.json".
     void Write(const std::string& relative, const std::string& text) {
-        std::ofstream(root_ / relative, std::ios::binary | std::ios::trunc) << text;
+        const std::filesystem::path path = root_ / relative;
+        std::error_code missing;
+        const auto before = std::filesystem::last_write_time(path, missing);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        // File times tick coarsely, so a rewrite straight after a write can keep its time, which a
+        // load takes for an unchanged file. No save by hand is that quick: give it a later time.
+        if (!missing && std::filesystem::last_write_time(path) <= before)
+            std::filesystem::last_write_time(path, before + std::chrono::milliseconds(1));
     }
     std::filesystem::path PathOf(const std::string& relative) const { return root_ / relative; }
 
