@@ -7,7 +7,9 @@ namespace {
 class NoObjects : public LoadContext {
 public:
     std::shared_ptr<SceneObject> ResolveObject(const std::string&) override { return nullptr; }
-    TemplateRef ResolveTemplate(const std::string&) override { return {}; }
+    Result<TemplateRef> ResolveTemplate(const std::string& name) override {
+        return Result<TemplateRef>::Fail("no template named \"" + name + "\"");
+    }
 };
 
 class ClipSettingsType : public FieldType {

@@ -281,9 +281,9 @@ Status TemplateRefType::Load(void* field, const nlohmann::json& data, LoadContex
         return {};
     }
     if (!data.is_string()) return KindMismatch("a template name", data);
-    ref = ctx.ResolveTemplate(data.get<std::string>());
-    if (!ref) return Status::Fail("no template named \"" + data.get<std::string>() + "\"");
-    return {};
+    Result<TemplateRef> resolved = ctx.ResolveTemplate(data.get<std::string>());
+    if (resolved) ref = resolved.value();
+    return resolved.status();
 }
 
 Value TemplateRefType::Read(const void* field) const {

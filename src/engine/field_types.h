@@ -37,7 +37,8 @@ class LoadContext {
 public:
     virtual ~LoadContext() = default;
     virtual std::shared_ptr<SceneObject> ResolveObject(const std::string& path) = 0;
-    virtual TemplateRef ResolveTemplate(const std::string& name) = 0;
+    // The template, or why there is none to be had ("no template named ...", or its own error).
+    virtual Result<TemplateRef> ResolveTemplate(const std::string& name) = 0;
     // Keeps a label alive for the life of the program, for the references that carry it.
     static const char* Intern(const std::string& label);
 };

@@ -57,16 +57,7 @@ public:
         return current;
     }
 
-    TemplateRef ResolveTemplate(const std::string& name) override {
-        Result<TemplateRef> t = library_.Template(name);
-        if (!t) {
-            templateError = t.error();
-            return {};
-        }
-        return t.value();
-    }
-
-    std::string templateError;
+    Result<TemplateRef> ResolveTemplate(const std::string& name) override { return library_.Template(name); }
 
 private:
     const std::vector<std::shared_ptr<SceneObject>>& roots_;
@@ -256,10 +247,8 @@ Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::ReadObjects(cons
             if (!field)
                 return Result<Objects>::Fail(where() + "." + key + ": unknown field" +
                                              DidYouMean(key, type.FieldNames()));
-            ctx.templateError.clear();
             if (Status s = field->type->Load(field->address(*p.component), it.value(), ctx, field->label); !s)
-                return Result<Objects>::Fail(where() + "." + key + ": " +
-                                             (ctx.templateError.empty() ? s.error() : ctx.templateError));
+                return Result<Objects>::Fail(where() + "." + key + ": " + s.error());
         }
         if (Status s = type.Check(*p.component); !s) return Result<Objects>::Fail(where() + ": " + s.error());
     }
