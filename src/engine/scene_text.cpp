@@ -18,11 +18,21 @@ struct Level {
     std::string key;  // of a record: the key being read
 };
 
+// 1-based line and column of a byte of text, as the reader counts them.
+std::string LineAndColumn(std::string_view text, std::size_t at) {
+    at = std::min(at, text.size());
+    const std::string_view before = text.substr(0, at);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+    const std::size_t line_start = before.rfind('\n');
+    const std::size_t column = at - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // Builds the data as the reader goes (the reader itself keeps no stack of calls), and knows at
 // every point which object, component and field it is in.
 class Builder {
 public:
-    explicit Builder(json& root) : root_(root) {}
+    Builder(json& root, std::string_view text) : root_(root), text_(text) {}
 
     bool null() { return Scalar(json(nullptr)); }
     bool boolean(bool b) { return Scalar(json(b)); }
@@ -39,22 +49,27 @@ public:
     bool end_object() { return Close(); }
     bool start_array(std::size_t) { return Open(json::array()); }
     bool end_array() { return Close(); }
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
-        errorId = e.id;
-        errorText = e.what();
-        errorEnd = position;
-        errorToken = token;
+    bool parse_error(std::size_t end, const std::string& token, const nlohmann::detail::exception& e) {
+        if (e.id == 406) {
+            // A number too large for any number type: valid JSON, but no field can hold it.
+            const std::size_t start = end - std::min(end, token.size());
+            reason = "the number " + token + " is out of range (" + LineAndColumn(text_, start) + ")";
+            return false;
+        }
+        // The reader's error id means nothing to a designer; the place and the reason do.
+        std::string why = e.what();
+        if (const std::size_t id_end = why.find("] ");
+            why.rfind("[json.exception", 0) == 0 && id_end != std::string::npos)
+            why.erase(0, id_end + 2);
+        reason = "not valid JSON: " + why;
         return false;
     }
 
-    // Where the reader stands, as the loader names places: "/Root/Kid: Text.fontSize: [2]".
+    // Where the reader stands, as the loader names places: "/Root/Kid: Text.fontSize: [2]". Once
+    // it has stopped, where it stopped.
     std::string Place() const;
 
-    int errorId = 0;  // the reader's own error: 406 for a number out of range
-    std::string errorText;
-    std::size_t errorEnd = 0;  // the byte after the token it stopped at
-    std::string errorToken;
-    std::string limitError;  // a limit of the format broken, with its place
+    std::string reason;  // why the reader stopped
 
 private:
     json* Add(json value) {
@@ -78,12 +93,11 @@ private:
     bool Open(json value) {
         const Role role = RoleOfNext(value.is_array());
         if (role == Role::kObject && objectDepth_ == kMaxObjectDepth) {
-            limitError = Place() + ": objects nest at most " + std::to_string(kMaxObjectDepth) + " deep";
+            reason = "objects nest at most " + std::to_string(kMaxObjectDepth) + " deep";
             return false;
         }
         if (stack_.size() == kMaxNesting) {
-            limitError =
-                Place() + ": lists and records nest at most " + std::to_string(kMaxNesting) + " deep";
+            reason = "lists and records nest at most " + std::to_string(kMaxNesting) + " deep";
             return false;
         }
         if (role == Role::kObject) ++objectDepth_;
@@ -126,6 +140,7 @@ private:
     }
 
     json& root_;
+    std::string_view text_;
     std::vector<Level> stack_;
     std::size_t objectDepth_ = 0;
 };
@@ -164,37 +179,14 @@ std::string Builder::Place() const {
     return place;
 }
 
-// 1-based line and column of a byte of text, as the reader counts them.
-std::string LineAndColumn(std::string_view text, std::size_t at) {
-    at = std::min(at, text.size());
-    const std::string_view before = text.substr(0, at);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
-    const std::size_t line_start = before.rfind('\n');
-    const std::size_t column = at - (line_start == std::string_view::npos ? 0 : line_start + 1) + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 }  // namespace
 
 Result<nlohmann::json> ReadSceneText(std::string_view text, const std::string& file) {
     json data;
-    Builder builder(data);
+    Builder builder(data, text);
     if (json::sax_parse(text, &builder)) return data;
-    if (!builder.limitError.empty()) return Result<json>::Fail(file + ": " + builder.limitError);
-    if (builder.errorId == 406) {
-        // A number too large for any number type: valid JSON, but no field can hold it.
-        const std::size_t start = builder.errorEnd - std::min(builder.errorEnd, builder.errorToken.size());
-        const std::string place = builder.Place();
-        return Result<json>::Fail(file + ": " + (place.empty() ? "" : place + ": ") + "the number " +
-                                  builder.errorToken + " is out of range (" + LineAndColumn(text, start) +
-                                  ")");
-    }
-    // The reader's error id means nothing to a designer; the place and the reason do.
-    std::string why = builder.errorText;
-    if (const std::size_t id_end = why.find("] ");
-        why.rfind("[json.exception", 0) == 0 && id_end != std::string::npos)
-        why.erase(0, id_end + 2);
-    return Result<json>::Fail(file + ": not valid JSON: " + why);
+    const std::string place = builder.Place();
+    return Result<json>::Fail(file + ": " + (place.empty() ? "" : place + ": ") + builder.reason);
 }
 
 }  // namespace platform

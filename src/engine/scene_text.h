@@ -2,11 +2,10 @@
 // Reading the text of a scene or template file (docs/scene-format.md) into its data, within the
 // limits the loader relies on: nothing that reads the data afterwards can run out of stack.
 //
-// An error names the file, where in the data it is (the object path and the field, as far as they
-// were read before it) and, for a number, its line and column:
+// An error names the file, where in the data the reader stopped (the object path and the field, as
+// far as they were read before it), what is wrong, and the line and column:
 //     Broken.json: /Root: TestThing.speed: the number 1e400 is out of range (line 3, column 40)
-// Text that is not JSON at all keeps the reader's own account:
-//     Broken.json: not valid JSON: parse error at line 1, column 2: syntax error while parsing ...
+//     Broken.json: /Root: tag: not valid JSON: parse error at line 1, column 37: syntax error ...
 
 #include <cstddef>
 #include <nlohmann/json.hpp>

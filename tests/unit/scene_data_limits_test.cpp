@@ -163,6 +163,26 @@ TEST_F(SceneDataLimitsTest, ANumberTooLargeToReadIsTheLoadersOwnErrorWithItsPlac
               "Huge.json: /Root: position: [0]: the number 1e999 is out of range (line 3, column 17)");
 }
 
+TEST_F(SceneDataLimitsTest, TextThatIsNotJsonNamesWhereTheReaderStopped) {
+    const struct {
+        const char* text;
+        const char* error;  // how the error starts, after "Bad.json: "
+    } cases[] = {
+        {R"({"objects": [{"name": "Root", "tag": tru}]})",
+         "/Root: tag: not valid JSON: parse error at line 1, column "},
+        {R"({"objects": [{"name": "Root", "components": [{"type": "Text", "text": "a" "b"}]}]})",
+         "/Root: Text.text: not valid JSON: parse error at line 1, column "},
+        {R"({"objects": [)", "objects: [0]: not valid JSON: parse error at line 1, column "},
+        {"", "not valid JSON: parse error at line 1, column 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Write("scenes/Bad.json", c.text);
+        const std::string error = LoadError("Bad");
+        EXPECT_EQ(error.substr(0, 10 + std::string(c.error).size()), "Bad.json: " + std::string(c.error));
+    }
+}
+
 TEST_F(SceneDataLimitsTest, ALoadGameCodeAskedForThatFailsLeavesNoFrameRaised) {
     const struct {
         const char* what;
