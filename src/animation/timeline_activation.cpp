@@ -20,8 +20,7 @@ public:
 
 Result<std::unique_ptr<ClipAsset>> ActivationTrack::CreateClip(const ClipSettings& settings) const {
     ActivationClipSettings none;
-    if (std::string err = settings.ReadInto(none); !err.empty())
-        return Result<std::unique_ptr<ClipAsset>>::Fail(err);
+    if (Status s = settings.ReadInto(none); !s) return Result<std::unique_ptr<ClipAsset>>::Fail(s.error());
     return std::unique_ptr<ClipAsset>(std::make_unique<ActivationClip>());
 }
 

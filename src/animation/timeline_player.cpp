@@ -41,17 +41,18 @@ std::string Indexed(const std::string& list, std::size_t i) {
     return list + "[" + std::to_string(i) + "]";
 }
 
-// What is wrong with a clip's times, starting with the field at fault, or empty.
-std::string ClipTimesProblem(const TimelineClip& clip) {
+// Whether a clip's times can play; the error starts with the field at fault.
+Status ClipTimesProblem(const TimelineClip& clip) {
     if (!(clip.start >= 0))
-        return "start: a clip cannot start before 0 s (it starts at " + Seconds(clip.start) + ")";
+        return Status::Fail("start: a clip cannot start before 0 s (it starts at " + Seconds(clip.start) +
+                            ")");
     if (!(clip.duration > 0))
-        return "duration: a clip lasts more than 0 s (it lasts " + Seconds(clip.duration) + ")";
-    if (!(clip.easeIn >= 0)) return "easeIn: cannot be negative";
-    if (!(clip.easeOut >= 0)) return "easeOut: cannot be negative";
+        return Status::Fail("duration: a clip lasts more than 0 s (it lasts " + Seconds(clip.duration) + ")");
+    if (!(clip.easeIn >= 0)) return Status::Fail("easeIn: cannot be negative");
+    if (!(clip.easeOut >= 0)) return Status::Fail("easeOut: cannot be negative");
     if (clip.easeIn + clip.easeOut > clip.duration)
-        return "easeIn: easeIn and easeOut together (" + Seconds(clip.easeIn + clip.easeOut) +
-               ") are longer than the clip (" + Seconds(clip.duration) + ")";
+        return Status::Fail("easeIn: easeIn and easeOut together (" + Seconds(clip.easeIn + clip.easeOut) +
+                            ") are longer than the clip (" + Seconds(clip.duration) + ")");
     return {};
 }
 
@@ -93,7 +94,7 @@ Result<std::shared_ptr<TimelinePlayer::Run>> TimelinePlayer::Prepare() const {
         for (std::size_t j = 0; j < data.clips.size(); ++j) {
             const TimelineClip& clip = data.clips[j];
             const std::string at = where + "." + Indexed("clips", j);
-            if (std::string err = ClipTimesProblem(clip); !err.empty()) return Prepared::Fail(at + "." + err);
+            if (Status s = ClipTimesProblem(clip); !s) return Prepared::Fail(at + "." + s.error());
             if (beyond_end(clip.end()))
                 return Prepared::Fail(at + ": ends at " + Seconds(clip.end()) +
                                       ", after the timeline's end at " + Seconds(duration));
@@ -116,8 +117,7 @@ Result<std::shared_ptr<TimelinePlayer::Run>> TimelinePlayer::Prepare() const {
         if (beyond_end(signal.time))
             return Prepared::Fail(where + ".time: " + Seconds(signal.time) +
                                   " is after the timeline's end at " + Seconds(duration));
-        if (std::string err = BindingProblem(signal.call); !err.empty())
-            return Prepared::Fail(where + ".call." + err);
+        if (Status s = BindingProblem(signal.call); !s) return Prepared::Fail(where + ".call." + s.error());
     }
     run->signals = signals;
     std::stable_sort(run->signals.begin(), run->signals.end(),
@@ -125,9 +125,8 @@ Result<std::shared_ptr<TimelinePlayer::Run>> TimelinePlayer::Prepare() const {
     return run;
 }
 
-std::string TimelinePlayer::Problem() const {
-    Result<std::shared_ptr<Run>> run = Prepare();
-    return run ? std::string() : run.error();
+Status TimelinePlayer::Problem() const {
+    return Prepare().status();
 }
 
 void TimelinePlayer::Play() {

@@ -39,8 +39,8 @@ public:
     // The length it plays: duration, or the end of its last clip or signal.
     double length() const;
 
-    // What is wrong with the timeline's scene data, or empty.
-    std::string Problem() const;
+    // Whether the timeline's scene data can play; fails with what is wrong.
+    Status Problem() const;
 
     static void Describe(TypeBuilder<TimelinePlayer>& t);
 

@@ -7,13 +7,15 @@ namespace {
 class NoObjects : public LoadContext {
 public:
     std::shared_ptr<SceneObject> ResolveObject(const std::string&) override { return nullptr; }
-    TemplateRef ResolveTemplate(const std::string&) override { return {}; }
+    Result<TemplateRef> ResolveTemplate(const std::string& name) override {
+        return Result<TemplateRef>::Fail("no template named \"" + name + "\"");
+    }
 };
 
 class ClipSettingsType : public FieldType {
 public:
     std::string Name() const override { return "clip settings"; }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext&, const char*) const override {
+    Status Load(void* field, const nlohmann::json& data, LoadContext&, const char*) const override {
         if (!data.is_null() && !data.is_object()) return field_detail::KindMismatch("a record", data);
         *static_cast<ClipSettings*>(field) = ClipSettings(data);
         return {};
@@ -22,8 +24,8 @@ public:
         const nlohmann::json& data = static_cast<const ClipSettings*>(field)->json();
         return data.is_null() ? Value() : Value(data.dump());
     }
-    std::string Write(void*, const Value&) const override {
-        return "clip settings are written in scene data, not by scripts";
+    Status Write(void*, const Value&) const override {
+        return Status::Fail("clip settings are written in scene data, not by scripts");
     }
 };
 

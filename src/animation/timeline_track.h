@@ -49,10 +49,10 @@ public:
     // The record, or null when the clip gives none.
     const nlohmann::json& json() const { return data_; }
     // Fill a record type (a struct with a static Describe) from the settings, keys by field name;
-    // settings left out keep the record's defaults. What is wrong, or empty. Settings cannot name
-    // scene objects: a track's object is its binding.
+    // settings left out keep the record's defaults. Settings cannot name scene objects: a track's
+    // object is its binding.
     template <typename R>
-    std::string ReadInto(R& record) const {
+    Status ReadInto(R& record) const {
         if (data_.is_null()) return {};
         return FieldTypeOf<R>().Load(&record, data_, NoObjectsContext(), nullptr);
     }

@@ -52,13 +52,13 @@ std::string DidYouMean(std::string_view name, const std::vector<std::string>& kn
     return nearest.empty() ? std::string() : " (did you mean \"" + nearest + "\"?)";
 }
 
-std::string ShapeNameError(const std::string& name, std::initializer_list<const char*> allowed) {
+Status ShapeNameError(const std::string& name, std::initializer_list<const char*> allowed) {
     std::string list;
     for (const char* a : allowed) {
         if (name == a) return {};
         list += std::string(list.empty() ? "" : ", ") + a;
     }
-    return "shape \"" + name + "\" is not one of " + list;
+    return Status::Fail("shape \"" + name + "\" is not one of " + list);
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
+
 namespace platform {
 
 // The known name closest to name (by edits, ignoring case), or empty when none is close enough to
@@ -15,7 +17,7 @@ std::string NearestName(std::string_view name, const std::vector<std::string>& k
 // " (did you mean \"X\"?)" for the nearest known name, or empty.
 std::string DidYouMean(std::string_view name, const std::vector<std::string>& known);
 
-// What a shape name must be one of: empty when it is one of allowed, else a line listing them.
-std::string ShapeNameError(const std::string& name, std::initializer_list<const char*> allowed);
+// What a shape name must be one of: success when it is one of allowed, else a line listing them.
+Status ShapeNameError(const std::string& name, std::initializer_list<const char*> allowed);
 
 }  // namespace platform

@@ -25,21 +25,22 @@ void CallBinding(Engine& engine, const ClickBinding& binding) {
         throw GameError(s.error());
 }
 
-std::string BindingProblem(const ClickBinding& binding) {
+Status BindingProblem(const ClickBinding& binding) {
     const SceneObject* object = binding.object.get();
-    if (!object) return "object: names no scene object";
+    if (!object) return Status::Fail("object: names no scene object");
     const ComponentType* type = Types().Find(binding.component);
     if (!type)
-        return "component: there is no component type \"" + binding.component + "\"" +
-               DidYouMean(binding.component, Types().Names());
+        return Status::Fail("component: there is no component type \"" + binding.component + "\"" +
+                            DidYouMean(binding.component, Types().Names()));
     if (!object->GetOfType(*type))
-        return "component: no " + binding.component + " component on " + object->path();
+        return Status::Fail("component: no " + binding.component + " component on " + object->path());
     if (type->FindOperation(binding.operation, binding.args.size())) return {};
     if (type->HasOperationNamed(binding.operation))
-        return "args: " + binding.component + "." + binding.operation + " takes no " +
-               std::to_string(binding.args.size()) + (binding.args.size() == 1 ? " argument" : " arguments");
-    return "operation: " + binding.component + " has no operation \"" + binding.operation + "\"" +
-           DidYouMean(binding.operation, OperationNames(*type));
+        return Status::Fail("args: " + binding.component + "." + binding.operation + " takes no " +
+                            std::to_string(binding.args.size()) +
+                            (binding.args.size() == 1 ? " argument" : " arguments"));
+    return Status::Fail("operation: " + binding.component + " has no operation \"" + binding.operation +
+                        "\"" + DidYouMean(binding.operation, OperationNames(*type)));
 }
 
 void ClickBinding::Describe(RecordBuilder<ClickBinding>& r) {

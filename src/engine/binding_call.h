@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
 #include "engine/ref.h"
 #include "engine/type_registry.h"
 #include "engine/value.h"
@@ -31,8 +32,8 @@ void CallBindings(Component& caller, std::vector<ClickBinding> bindings, const c
 // what kept it from running (the object is gone, no such component, operation or argument count).
 void CallBinding(Engine& engine, const ClickBinding& binding);
 
-// What keeps the binding from being called, judged from scene data as loaded (the object set and
-// carrying the component, an operation of that name taking that many arguments), or empty.
-std::string BindingProblem(const ClickBinding& binding);
+// Whether the binding can be called, judged from scene data as loaded (the object set and carrying
+// the component, an operation of that name taking that many arguments); fails with what keeps it.
+Status BindingProblem(const ClickBinding& binding);
 
 }  // namespace platform

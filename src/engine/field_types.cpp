@@ -1,6 +1,8 @@
 #include "engine/field_types.h"
 
-#include <deque>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <unordered_set>
 
@@ -41,21 +43,34 @@ const char* JsonKind(const nlohmann::json& j) {
     }
 }
 
+// A number read into a field of type N: the one conversion, refusing what N cannot hold.
+template <typename N>
+Status Store(N& out, const Value& v, const char* expected, NonFinite non_finite) {
+    Result<N> n = NumberAs<N>(v, expected, non_finite);
+    if (n) out = n.value();
+    return n.status();
+}
+
 template <int N>
-std::string LoadFloats(float* out, const nlohmann::json& data, const char* what) {
+Status LoadFloats(float* out, const nlohmann::json& data, const char* what) {
     if (!data.is_array() || data.size() != N) return KindMismatch(what, data);
     for (int i = 0; i < N; ++i) {
         if (!data[i].is_number()) return KindMismatch(what, data);
-        out[i] = data[i].get<float>();
+        if (Status s = Store(out[i], JsonNumber(data[i]), "a number", NonFinite::kRefused); !s)
+            return s.Prefixed("[" + std::to_string(i) + "]: ");
     }
     return {};
 }
 
 template <int N>
-std::string WriteFloats(float* out, const Value& v, const char* what) {
+Status WriteFloats(float* out, const Value& v, const char* what) {
     if (!v.IsNumbers() || v.AsNumbers().size() != N)
-        return std::string("expected ") + what + ", got " + v.ToText();
-    for (int i = 0; i < N; ++i) out[i] = static_cast<float>(v.AsNumbers()[i]);
+        return Status::Fail(std::string("expected ") + what + ", got " + v.ToText());
+    float numbers[N];
+    for (int i = 0; i < N; ++i)
+        if (Status s = Store(numbers[i], Value(v.AsNumbers()[i]), "a number", NonFinite::kKept); !s)
+            return s.Prefixed("[" + std::to_string(i) + "]: ");
+    std::copy(numbers, numbers + N, out);
     return {};
 }
 
@@ -66,14 +81,25 @@ Value ReadFloats(const float* in) {
 
 }  // namespace
 
-std::string KindMismatch(const char* expected, const nlohmann::json& data) {
-    return std::string("expected ") + expected + ", got " + JsonKind(data);
+Status KindMismatch(const char* expected, const nlohmann::json& data) {
+    return Status::Fail(std::string("expected ") + expected + ", got " + JsonKind(data));
 }
 
-std::string LoadObjectPath(std::shared_ptr<SceneObject>& out, const nlohmann::json& data, LoadContext& ctx) {
+Value JsonNumber(const nlohmann::json& number) {
+    if (number.is_number_unsigned()) {
+        const auto u = number.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
+            return Value(static_cast<double>(u));
+        return Value(static_cast<long long>(u));
+    }
+    if (number.is_number_integer()) return Value(number.get<long long>());
+    return Value(number.get<double>());
+}
+
+Status LoadObjectPath(std::shared_ptr<SceneObject>& out, const nlohmann::json& data, LoadContext& ctx) {
     if (!data.is_string()) return KindMismatch("an object path such as \"/Root/Child\"", data);
     out = ctx.ResolveObject(data.get<std::string>());
-    if (!out) return "no object at \"" + data.get<std::string>() + "\" in this file";
+    if (!out) return Status::Fail("no object at \"" + data.get<std::string>() + "\" in this file");
     return {};
 }
 
@@ -81,21 +107,21 @@ Value PathValue(const SceneObject* object) {
     return object && !object->hasLeft() ? Value(object->path()) : Value();
 }
 
-std::string WriteRefRefused() {
-    return "references are set in scene data, not by scripts";
+Status WriteRefRefused() {
+    return Status::Fail("references are set in scene data, not by scripts");
 }
 
 class BoolType : public FieldType {
 public:
     std::string Name() const override { return "bool"; }
-    std::string Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
+    Status Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
         if (!d.is_boolean()) return KindMismatch("a bool", d);
         *static_cast<bool*>(f) = d.get<bool>();
         return {};
     }
     Value Read(const void* f) const override { return Value(*static_cast<const bool*>(f)); }
-    std::string Write(void* f, const Value& v) const override {
-        if (!v.IsBool()) return "expected true or false, got " + v.ToText();
+    Status Write(void* f, const Value& v) const override {
+        if (!v.IsBool()) return Status::Fail("expected true or false, got " + v.ToText());
         *static_cast<bool*>(f) = v.AsBool();
         return {};
     }
@@ -104,46 +130,40 @@ public:
 class IntType : public FieldType {
 public:
     std::string Name() const override { return "int"; }
-    std::string Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
+    Status Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
         if (!d.is_number_integer()) return KindMismatch("an int", d);
-        *static_cast<int*>(f) = d.get<int>();
-        return {};
+        return Store(*static_cast<int*>(f), JsonNumber(d), "an int", NonFinite::kRefused);
     }
     Value Read(const void* f) const override { return Value(*static_cast<const int*>(f)); }
-    std::string Write(void* f, const Value& v) const override {
-        if (!v.IsInt()) return "expected an int, got " + v.ToText();
-        *static_cast<int*>(f) = static_cast<int>(v.AsInt());
-        return {};
+    Status Write(void* f, const Value& v) const override {
+        return Store(*static_cast<int*>(f), v, "an int", NonFinite::kKept);
     }
 };
 
 class FloatType : public FieldType {
 public:
     std::string Name() const override { return "float"; }
-    std::string Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
+    Status Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
         if (!d.is_number()) return KindMismatch("a number", d);
-        *static_cast<float*>(f) = d.get<float>();
-        return {};
+        return Store(*static_cast<float*>(f), JsonNumber(d), "a number", NonFinite::kRefused);
     }
     Value Read(const void* f) const override { return Value(*static_cast<const float*>(f)); }
-    std::string Write(void* f, const Value& v) const override {
-        if (!v.IsNumber()) return "expected a number, got " + v.ToText();
-        *static_cast<float*>(f) = static_cast<float>(v.AsNumber());
-        return {};
+    Status Write(void* f, const Value& v) const override {
+        return Store(*static_cast<float*>(f), v, "a number", NonFinite::kKept);
     }
 };
 
 class StringType : public FieldType {
 public:
     std::string Name() const override { return "string"; }
-    std::string Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
+    Status Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
         if (!d.is_string()) return KindMismatch("a string", d);
         *static_cast<std::string*>(f) = d.get<std::string>();
         return {};
     }
     Value Read(const void* f) const override { return Value(*static_cast<const std::string*>(f)); }
-    std::string Write(void* f, const Value& v) const override {
-        if (!v.IsString()) return "expected a string, got " + v.ToText();
+    Status Write(void* f, const Value& v) const override {
+        if (!v.IsString()) return Status::Fail("expected a string, got " + v.ToText());
         *static_cast<std::string*>(f) = v.AsString();
         return {};
     }
@@ -152,14 +172,12 @@ public:
 class LooseValueType : public FieldType {
 public:
     std::string Name() const override { return "value"; }
-    std::string Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
+    Status Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
         Value& v = *static_cast<Value*>(f);
         if (d.is_boolean())
             v = Value(d.get<bool>());
-        else if (d.is_number_integer())
-            v = Value(d.get<long long>());
         else if (d.is_number())
-            v = Value(d.get<double>());
+            v = JsonNumber(d);
         else if (d.is_string())
             v = Value(d.get<std::string>());
         else
@@ -167,7 +185,7 @@ public:
         return {};
     }
     Value Read(const void* f) const override { return *static_cast<const Value*>(f); }
-    std::string Write(void* f, const Value& v) const override {
+    Status Write(void* f, const Value& v) const override {
         *static_cast<Value*>(f) = v;
         return {};
     }
@@ -179,11 +197,11 @@ class FloatsType : public FieldType {
 public:
     FloatsType(const char* name, const char* what) : name_(name), what_(what) {}
     std::string Name() const override { return name_; }
-    std::string Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
+    Status Load(void* f, const nlohmann::json& d, LoadContext&, const char*) const override {
         return LoadFloats<N>(static_cast<float*>(f), d, what_);
     }
     Value Read(const void* f) const override { return ReadFloats<N>(static_cast<const float*>(f)); }
-    std::string Write(void* f, const Value& v) const override {
+    Status Write(void* f, const Value& v) const override {
         return WriteFloats<N>(static_cast<float*>(f), v, what_);
     }
 
@@ -233,15 +251,15 @@ const FieldType& ScalarFieldType(Color*) {
 }
 
 // references
-std::string ObjectRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                                const char* label) const {
+Status ObjectRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                           const char* label) const {
     auto& ref = *static_cast<ObjectRef*>(field);
     if (data.is_null()) {
         ref = ObjectRef({}, label);
         return {};
     }
     std::shared_ptr<SceneObject> object;
-    if (std::string err = LoadObjectPath(object, data, ctx); !err.empty()) return err;
+    if (Status s = LoadObjectPath(object, data, ctx); !s) return s;
     ref = ObjectRef(object, label);
     return {};
 }
@@ -256,17 +274,16 @@ void ObjectRefType::Remap(void* field, const Remapper& r) const {
         if (auto mapped = r.MapObject(o)) ref = ObjectRef(mapped, ref.label());
 }
 
-std::string TemplateRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                                  const char*) const {
+Status TemplateRefType::Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char*) const {
     auto& ref = *static_cast<TemplateRef*>(field);
     if (data.is_null()) {
         ref = TemplateRef();
         return {};
     }
     if (!data.is_string()) return KindMismatch("a template name", data);
-    ref = ctx.ResolveTemplate(data.get<std::string>());
-    if (!ref) return "no template named \"" + data.get<std::string>() + "\"";
-    return {};
+    Result<TemplateRef> resolved = ctx.ResolveTemplate(data.get<std::string>());
+    if (resolved) ref = resolved.value();
+    return resolved.status();
 }
 
 Value TemplateRefType::Read(const void* field) const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/names.h"
+#include "base/result.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 #include "engine/value.h"
@@ -36,7 +37,8 @@ class LoadContext {
 public:
     virtual ~LoadContext() = default;
     virtual std::shared_ptr<SceneObject> ResolveObject(const std::string& path) = 0;
-    virtual TemplateRef ResolveTemplate(const std::string& name) = 0;
+    // The template, or why there is none to be had ("no template named ...", or its own error).
+    virtual Result<TemplateRef> ResolveTemplate(const std::string& name) = 0;
     // Keeps a label alive for the life of the program, for the references that carry it.
     static const char* Intern(const std::string& label);
 };
@@ -56,13 +58,13 @@ public:
     virtual ~FieldType() = default;
     // "int", "list of float", "LeveleData", "scene object".
     virtual std::string Name() const = 0;
-    // Fill the field from scene data; an error text, or empty on success.
-    virtual std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                             const char* label) const = 0;
+    // Fill the field from scene data.
+    virtual Status Load(void* field, const nlohmann::json& data, LoadContext& ctx,
+                        const char* label) const = 0;
     // The field as a script value (references read as their object's path, or none).
     virtual Value Read(const void* field) const = 0;
-    // Set the field from a script value; an error text, or empty on success.
-    virtual std::string Write(void* field, const Value& value) const = 0;
+    // Set the field from a script value.
+    virtual Status Write(void* field, const Value& value) const = 0;
 
     // Lists.
     virtual const FieldType* Element() const { return nullptr; }
@@ -126,10 +128,14 @@ const FieldType& FieldTypeOf();
 
 namespace field_detail {
 
-std::string KindMismatch(const char* expected, const nlohmann::json& data);
-std::string LoadObjectPath(std::shared_ptr<SceneObject>& out, const nlohmann::json& data, LoadContext& ctx);
+// "expected EXPECTED, got a string".
+Status KindMismatch(const char* expected, const nlohmann::json& data);
+// A number of scene data as a value: a whole number, or a float (also for a whole number beyond a
+// long long, which no field takes).
+Value JsonNumber(const nlohmann::json& number);
+Status LoadObjectPath(std::shared_ptr<SceneObject>& out, const nlohmann::json& data, LoadContext& ctx);
 Value PathValue(const SceneObject* object);
-std::string WriteRefRefused();
+Status WriteRefRefused();
 
 template <typename T>
 struct IsVector : std::false_type {};
@@ -164,16 +170,15 @@ template <typename E>
 class ListType : public FieldType {
 public:
     std::string Name() const override { return "list of " + FieldTypeOf<E>().Name(); }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override {
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
         if (!data.is_array()) return KindMismatch("a list", data);
         auto& list = *static_cast<std::vector<E>*>(field);
         list.assign(data.size(), E{});
         for (std::size_t i = 0; i < data.size(); ++i) {
             const std::string element_label = std::string(label ? label : "") + "[" + std::to_string(i) + "]";
-            std::string err =
-                FieldTypeOf<E>().Load(&list[i], data[i], ctx, LoadContext::Intern(element_label));
-            if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+            if (Status s = FieldTypeOf<E>().Load(&list[i], data[i], ctx, LoadContext::Intern(element_label));
+                !s)
+                return s.Prefixed("[" + std::to_string(i) + "]: ");
         }
         return {};
     }
@@ -187,8 +192,8 @@ public:
             return Value(static_cast<long long>(list.size()));
         }
     }
-    std::string Write(void*, const Value&) const override {
-        return "a whole list cannot be set; set its entries";
+    Status Write(void*, const Value&) const override {
+        return Status::Fail("a whole list cannot be set; set its entries");
     }
     const FieldType* Element() const override { return &FieldTypeOf<E>(); }
     std::size_t Size(const void* field) const override {
@@ -209,10 +214,9 @@ public:
 class ObjectRefType : public FieldType {
 public:
     std::string Name() const override { return "scene object"; }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override;
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override;
     Value Read(const void* field) const override;
-    std::string Write(void*, const Value&) const override { return WriteRefRefused(); }
+    Status Write(void*, const Value&) const override { return WriteRefRefused(); }
     SceneObject* Referenced(const void* field) const override {
         return static_cast<const ObjectRef*>(field)->get();
     }
@@ -226,18 +230,18 @@ template <typename C>
 class ComponentRefType : public FieldType {
 public:
     std::string Name() const override { return ComponentTypeNameOf(typeid(C)) + " component"; }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override {
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
         auto& ref = *static_cast<ComponentRef<C>*>(field);
         if (data.is_null()) {
             ref = ComponentRef<C>({}, label);
             return {};
         }
         std::shared_ptr<SceneObject> object;
-        if (std::string err = LoadObjectPath(object, data, ctx); !err.empty()) return err;
+        if (Status s = LoadObjectPath(object, data, ctx); !s) return s;
         auto component = object->GetShared<C>();
         if (!component)
-            return "\"" + object->path() + "\" has no " + ComponentTypeNameOf(typeid(C)) + " component";
+            return Status::Fail("\"" + object->path() + "\" has no " + ComponentTypeNameOf(typeid(C)) +
+                                " component");
         ref = ComponentRef<C>(component, label);
         return {};
     }
@@ -245,7 +249,7 @@ public:
         const C* c = static_cast<const ComponentRef<C>*>(field)->get();
         return PathValue(c ? c->objectOrNull() : nullptr);
     }
-    std::string Write(void*, const Value&) const override { return WriteRefRefused(); }
+    Status Write(void*, const Value&) const override { return WriteRefRefused(); }
     SceneObject* Referenced(const void* field) const override {
         const C* c = static_cast<const ComponentRef<C>*>(field)->get();
         return c ? c->objectOrNull() : nullptr;
@@ -266,14 +270,14 @@ template <typename C>
 class SharedComponentType : public FieldType {
 public:
     std::string Name() const override { return ComponentTypeNameOf(typeid(C)) + " instance"; }
-    std::string Load(void*, const nlohmann::json&, LoadContext&, const char*) const override {
-        return "an instance is registered by the game, not set in scene data";
+    Status Load(void*, const nlohmann::json&, LoadContext&, const char*) const override {
+        return Status::Fail("an instance is registered by the game, not set in scene data");
     }
     Value Read(const void* field) const override {
         const auto& p = *static_cast<const std::shared_ptr<C>*>(field);
         return p ? PathValue(p->objectOrNull()) : Value();
     }
-    std::string Write(void*, const Value&) const override { return WriteRefRefused(); }
+    Status Write(void*, const Value&) const override { return WriteRefRefused(); }
     SceneObject* Referenced(const void* field) const override {
         const auto& p = *static_cast<const std::shared_ptr<C>*>(field);
         return p ? p->objectOrNull() : nullptr;
@@ -283,10 +287,9 @@ public:
 class TemplateRefType : public FieldType {
 public:
     std::string Name() const override { return "template"; }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override;
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override;
     Value Read(const void* field) const override;
-    std::string Write(void*, const Value&) const override { return WriteRefRefused(); }
+    Status Write(void*, const Value&) const override { return WriteRefRefused(); }
 };
 
 template <typename T>
@@ -297,24 +300,22 @@ public:
         T::Describe(b);
     }
     std::string Name() const override { return record_.name(); }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override {
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
         if (!data.is_object()) return KindMismatch("a record", data);
         for (auto it = data.begin(); it != data.end(); ++it) {
             const RecordField* f = record_.Find(it.key());
             if (!f)
-                return "unknown field \"" + it.key() + "\" of " + record_.name() +
-                       DidYouMean(it.key(), record_.FieldNames());
+                return Status::Fail("unknown field \"" + it.key() + "\" of " + record_.name() +
+                                    DidYouMean(it.key(), record_.FieldNames()));
             const std::string sub = std::string(label ? label : "") + "." + f->name;
-            if (std::string err = f->type->Load(f->address(field), it.value(), ctx, LoadContext::Intern(sub));
-                !err.empty())
-                return f->name + ": " + err;
+            if (Status s = f->type->Load(f->address(field), it.value(), ctx, LoadContext::Intern(sub)); !s)
+                return s.Prefixed(f->name + ": ");
         }
         return {};
     }
     Value Read(const void*) const override { return Value(record_.name()); }
-    std::string Write(void*, const Value&) const override {
-        return "a whole record cannot be set; set its fields";
+    Status Write(void*, const Value&) const override {
+        return Status::Fail("a whole record cannot be set; set its fields");
     }
     const RecordType* Record() const override { return &record_; }
     void Remap(void* field, const Remapper& r) const override {

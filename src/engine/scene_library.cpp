@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "base/names.h"
 #include "engine/engine.h"
+#include "engine/scene_text.h"
 
 namespace platform {
 
@@ -14,27 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The names of a folder's .json files; a folder that cannot be read has none.
 std::vector<std::string> NamesIn(const fs::path& dir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            names.push_back(entry.path().stem().string());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (std::error_code type_ec; it->is_regular_file(type_ec) && it->path().extension() == ".json")
+            names.push_back(it->path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-Result<nlohmann::json> ParseJson(const std::string& text, const std::string& file) {
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The reader's own error id means nothing to a designer; the place and the reason do.
-        std::string why = e.what();
-        if (const std::size_t id_end = why.find("] ");
-            why.rfind("[json.exception", 0) == 0 && id_end != std::string::npos)
-            why.erase(0, id_end + 2);
-        return Result<nlohmann::json>::Fail(file + ": not valid JSON: " + why);
-    }
 }
 
 Result<std::string> ReadFile(const fs::path& path) {
@@ -69,37 +57,31 @@ public:
         return current;
     }
 
-    TemplateRef ResolveTemplate(const std::string& name) override {
-        Result<TemplateRef> t = library_.Template(name);
-        if (!t) {
-            templateError = t.error();
-            return {};
-        }
-        return t.value();
-    }
-
-    std::string templateError;
+    Result<TemplateRef> ResolveTemplate(const std::string& name) override { return library_.Template(name); }
 
 private:
     const std::vector<std::shared_ptr<SceneObject>>& roots_;
     SceneLibrary& library_;
 };
 
-struct PendingFields {
-    std::shared_ptr<Component> component;
-    const nlohmann::json* data;
-    std::string objectPath;
-};
+// An object's own keys, in name order (as suggestions for a misspelt one always were).
+const std::vector<std::string> kObjectKeys = {"active",   "children", "components", "name",
+                                              "position", "rotation", "scale",      "tag"};
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "active",     "position",
-                                           "rotation", "scale", "components", "children"};
-
-Result<glm::vec3> ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3 fallback) {
-    if (!obj.contains(key)) return fallback;
-    const auto& v = obj[key];
+// An object's position, rotation or scale, when given.
+Result<glm::vec3> ReadVec3(const nlohmann::json* given, const char* key, glm::vec3 fallback) {
+    if (!given) return fallback;
+    const auto& v = *given;
+    const auto refused = [&](const std::string& why) { return Result<glm::vec3>::Fail(key + why); };
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-        return Result<glm::vec3>::Fail(std::string(key) + ": expected a list of 3 numbers");
-    return glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        return refused(": expected a list of 3 numbers");
+    glm::vec3 out(0);
+    for (int i = 0; i < 3; ++i) {
+        Result<float> n = NumberAs<float>(field_detail::JsonNumber(v[i]), "a number");
+        if (!n) return refused(": [" + std::to_string(i) + "]: " + n.error());
+        out[i] = n.value();
+    }
+    return out;
 }
 
 }  // namespace
@@ -107,71 +89,99 @@ Result<glm::vec3> ReadVec3(const nlohmann::json& obj, const char* key, glm::vec3
 SceneLibrary::SceneLibrary(Engine& engine, std::filesystem::path assets)
     : engine_(engine), assets_(std::move(assets)) {}
 
+void SceneLibrary::List(Folder& folder) const {
+    folder.names = NamesIn(assets_ / folder.name);
+    folder.listed = true;
+}
+
+bool SceneLibrary::Listed(Folder& folder, const std::string& name) const {
+    const auto has = [&] { return std::binary_search(folder.names.begin(), folder.names.end(), name); };
+    if (folder.listed && has()) return true;
+    // A name missing from the list may be a file added since it was made.
+    List(folder);
+    return has();
+}
+
 std::vector<std::string> SceneLibrary::SceneNames() const {
-    std::vector<std::string> names = NamesIn(assets_ / "scenes");
+    if (!scenes_.listed) List(scenes_);
+    std::vector<std::string> names = scenes_.names;
     for (const auto& [name, _] : extraScenes_)
-        if (!std::binary_search(names.begin(), names.end(), name)) names.push_back(name);
+        if (!std::binary_search(scenes_.names.begin(), scenes_.names.end(), name)) names.push_back(name);
     std::sort(names.begin(), names.end());
     return names;
 }
 
 bool SceneLibrary::HasScene(const std::string& name) const {
-    const auto names = SceneNames();
-    return std::binary_search(names.begin(), names.end(), name);
+    return extraScenes_.count(name) || Listed(scenes_, name);
 }
 
 Status SceneLibrary::AddScene(const std::string& name, const std::string& json_text) {
-    Result<nlohmann::json> j = ParseJson(json_text, name);
-    if (!j) return Status::Fail(j.error());
-    extraScenes_[name] = Source{name, std::move(j.value())};
+    Result<nlohmann::json> j = ReadSceneText(json_text, name);
+    if (!j) return j.status();
+    extraScenes_[name] = std::make_shared<const Source>(Source{name, std::move(j.value())});
     return {};
 }
 
 Status SceneLibrary::AddTemplate(const std::string& name, const std::string& json_text) {
-    Result<nlohmann::json> j = ParseJson(json_text, name);
-    if (!j) return Status::Fail(j.error());
-    extraTemplates_[name] = Source{name, std::move(j.value())};
+    Result<nlohmann::json> j = ReadSceneText(json_text, name);
+    if (!j) return j.status();
+    extraTemplates_[name] = std::make_shared<const Source>(Source{name, std::move(j.value())});
     templates_.erase(name);
     return {};
 }
 
-Result<SceneLibrary::Source> SceneLibrary::ReadSource(const std::map<std::string, Source>& added,
-                                                      const std::string& folder, const std::string& name,
-                                                      const std::string& missing) const {
+Result<SceneLibrary::SourcePtr> SceneLibrary::ReadSource(const std::map<std::string, SourcePtr>& added,
+                                                         Folder& folder, const std::string& name,
+                                                         const std::string& missing) {
     if (auto it = added.find(name); it != added.end()) return it->second;
     // Only names found in the folder are read, so a name can never reach outside it.
-    const auto names = NamesIn(assets_ / folder);
-    if (!std::binary_search(names.begin(), names.end(), name))
-        return Result<Source>::Fail(missing + " \"" + name + "\"");
-    const fs::path path = assets_ / folder / (name + ".json");
+    if (!Listed(folder, name)) return Result<SourcePtr>::Fail(missing + " \"" + name + "\"");
     // Scenes are named by file name alone in error lines; templates by their folder too.
-    const std::string shown = (folder == "scenes" ? "" : folder + "/") + path.filename().string();
-    Result<std::string> text = ReadFile(path);
-    if (!text) return Result<Source>::Fail(text.error());
-    Result<nlohmann::json> j = ParseJson(text.value(), shown);
-    if (!j) return Result<Source>::Fail(j.error());
-    return Source{shown, std::move(j.value())};
+    const std::string file = name + ".json";
+    return ReadFileSource(assets_ / folder.name / file,
+                          (&folder == &scenes_ ? "" : folder.name + "/") + file);
+}
+
+Result<SceneLibrary::SourcePtr> SceneLibrary::ReadFileSource(const fs::path& path, const std::string& shown) {
+    // Time and size are taken before the text: a file written meanwhile is read again next time.
+    std::error_code time_error, size_error;
+    const fs::file_time_type time = fs::last_write_time(path, time_error);
+    const std::uintmax_t size = fs::file_size(path, size_error);
+    const bool stamped = !time_error && !size_error;
+    if (auto it = files_.find(path);
+        stamped && it != files_.end() && it->second.time == time && it->second.size == size)
+        return it->second.source;
+
+    Result<SourcePtr> source = [&]() -> Result<SourcePtr> {
+        Result<std::string> text = ReadFile(path);
+        if (!text) return Result<SourcePtr>::Fail(text.error());
+        Result<nlohmann::json> data = ReadSceneText(text.value(), shown);
+        if (!data) return Result<SourcePtr>::Fail(data.error());
+        return std::make_shared<const Source>(Source{shown, std::move(data.value())});
+    }();
+    if (stamped) files_.insert_or_assign(path, FileRead{time, size, source});
+    return source;
 }
 
 Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::Build(const std::string& name) {
-    Result<Source> source = ReadSource(extraScenes_, "scenes", name, "there is no scene named");
+    Result<SourcePtr> source = ReadSource(extraScenes_, scenes_, name, "there is no scene named");
     if (!source) return Result<std::vector<std::shared_ptr<SceneObject>>>::Fail(source.error());
-    return BuildObjects(source.value());
+    return BuildObjects(*source.value());
 }
 
 Result<TemplateRef> SceneLibrary::Template(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     if (std::find(loadingTemplates_.begin(), loadingTemplates_.end(), name) != loadingTemplates_.end())
         return Result<TemplateRef>::Fail("template \"" + name + "\" contains itself");
-    Result<Source> source = ReadSource(extraTemplates_, "templates", name, "no template named");
+    Result<SourcePtr> source = ReadSource(extraTemplates_, templateFiles_, name, "no template named");
     if (!source) return Result<TemplateRef>::Fail(source.error());
     loadingTemplates_.push_back(name);
-    auto built = BuildObjects(source.value());
+    auto built = BuildObjects(*source.value());
     loadingTemplates_.pop_back();
     const std::string refused = "template \"" + name + "\" does not load: ";
     if (!built) return Result<TemplateRef>::Fail(refused + built.error());
     if (built.value().size() != 1)
-        return Result<TemplateRef>::Fail(refused + source.value().file +
+        return Result<TemplateRef>::Fail(refused + source.value()->file +
                                          ": a template holds exactly one root object");
     std::shared_ptr<SceneObject> root = built.value().front();
     engine_.MarkPrototype(*root);
@@ -181,115 +191,145 @@ Result<TemplateRef> SceneLibrary::Template(const std::string& name) {
 }
 
 Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::BuildObjects(const Source& source) {
+    // Component constructors and checks are game code: what they throw fails the load, and goes no
+    // further, so a load asked for at the end of a frame cannot leave the frame unfinished.
+    try {
+        return ReadObjects(source);
+    } catch (const std::exception& e) {
+        return Result<std::vector<std::shared_ptr<SceneObject>>>::Fail(source.file + ": " + e.what());
+    } catch (...) {
+        return Result<std::vector<std::shared_ptr<SceneObject>>>::Fail(
+            source.file + ": game code failed while it was read");
+    }
+}
+
+// What pass 1 leaves for pass 2: each component with the record its fields are read from.
+struct SceneLibrary::Reading {
+    struct Pending {
+        std::shared_ptr<Component> component;
+        const nlohmann::json* data;
+    };
+    const std::string& file;
+    std::vector<Pending> pending;
+    std::string error;
+};
+
+Result<std::vector<std::shared_ptr<SceneObject>>> SceneLibrary::ReadObjects(const Source& source) {
     using Objects = std::vector<std::shared_ptr<SceneObject>>;
     const std::string& file = source.file;
     const nlohmann::json& data = source.data;
-    if (!data.is_object() || !data.contains("objects") || !data["objects"].is_array())
+    const auto objects = data.find("objects");
+    if (!data.is_object() || objects == data.end() || !objects->is_array())
         return Result<Objects>::Fail(file + ": expected a record with a list \"objects\"");
     for (auto it = data.begin(); it != data.end(); ++it)
         if (it.key() != "objects" && it.key() != "about")
             return Result<Objects>::Fail(file + ": unknown key \"" + it.key() +
                                          "\" (expected \"objects\" or \"about\")");
 
-    Objects roots;
-    std::vector<PendingFields> pending;
-    std::string error;
-
     // Pass 1: objects, hierarchy, transforms and components without their fields.
-    std::function<std::shared_ptr<SceneObject>(const nlohmann::json&, const std::string&)> build =
-        [&](const nlohmann::json& j, const std::string& parent_path) -> std::shared_ptr<SceneObject> {
-        if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) {
-            error = file + ": " + (parent_path.empty() ? "/" : parent_path) +
-                    ": every object needs a \"name\" string";
-            return nullptr;
-        }
-        const std::string path = parent_path + "/" + j["name"].get<std::string>();
-        auto fail = [&](const std::string& what) {
-            error = file + ": " + path + ": " + what;
-            return nullptr;
-        };
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!kObjectKeys.count(it.key()))
-                return fail(
-                    "unknown key \"" + it.key() + "\"" +
-                    DidYouMean(it.key(), std::vector<std::string>(kObjectKeys.begin(), kObjectKeys.end())));
-        auto object = engine_.NewDetachedObject(j["name"].get<std::string>());
-        if (j.contains("tag")) {
-            if (!j["tag"].is_string()) return fail("tag: expected a string");
-            object->SetTag(j["tag"].get<std::string>());
-        }
-        if (j.contains("active")) {
-            if (!j["active"].is_boolean()) return fail("active: expected true or false");
-            object->active_ = j["active"].get<bool>();
-        }
-        auto position = ReadVec3(j, "position", glm::vec3(0));
-        auto rotation = ReadVec3(j, "rotation", glm::vec3(0));
-        auto scale = ReadVec3(j, "scale", glm::vec3(1));
-        for (auto* r : {&position, &rotation, &scale})
-            if (!*r) return fail(r->error());
-        object->transform().SetLocalPosition(position.value());
-        object->transform().SetLocalEulerAngles(rotation.value());
-        object->transform().SetLocalScale(scale.value());
-
-        if (j.contains("components")) {
-            if (!j["components"].is_array()) return fail("components: expected a list");
-            for (const auto& cj : j["components"]) {
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                    return fail("every component needs a \"type\" string");
-                const std::string type_name = cj["type"].get<std::string>();
-                const ComponentType* type = Types().Find(type_name);
-                if (!type)
-                    return fail("unknown component type \"" + type_name + "\"" +
-                                DidYouMean(type_name, Types().Names()));
-                auto component = engine_.NewDetachedComponent(*object, *type);
-                if (cj.contains("enabled")) {
-                    if (!cj["enabled"].is_boolean())
-                        return fail(type_name + ".enabled: expected true or false");
-                    component->enabled_ = cj["enabled"].get<bool>();
-                }
-                pending.push_back({component, &cj, path});
-            }
-        }
-        if (j.contains("children")) {
-            if (!j["children"].is_array()) return fail("children: expected a list");
-            for (const auto& child_json : j["children"]) {
-                auto child = build(child_json, path);
-                if (!child) return nullptr;
-                child->parent_ = object.get();
-                object->children_.push_back(child);
-            }
-        }
-        return object;
-    };
-    for (const auto& j : data["objects"]) {
-        auto root = build(j, "");
-        if (!root) return Result<Objects>::Fail(error);
+    Objects roots;
+    Reading reading{file, {}, {}};
+    for (const auto& j : *objects) {
+        auto root = ReadObject(j, nullptr, reading);
+        if (!root) return Result<Objects>::Fail(reading.error);
         roots.push_back(root);
     }
 
     // Pass 2: fields, now that every object of the file can be named.
     FileContext ctx(roots, *this);
-    for (const PendingFields& p : pending) {
+    for (const Reading::Pending& p : reading.pending) {
         const ComponentType& type = p.component->type();
+        const auto where = [&] { return file + ": " + p.component->object().path() + ": " + type.name(); };
         for (auto it = p.data->begin(); it != p.data->end(); ++it) {
-            if (it.key() == "type" || it.key() == "enabled") continue;
-            const FieldInfo* field = type.FindField(it.key());
-            const std::string where = file + ": " + p.objectPath + ": " + type.name() + "." + it.key() + ": ";
+            const std::string& key = it.key();
+            if (key == "type" || key == "enabled") continue;
+            const FieldInfo* field = type.FindField(key);
             if (!field)
-                return Result<Objects>::Fail(where + "unknown field" +
-                                             DidYouMean(it.key(), type.FieldNames()));
-            ctx.templateError.clear();
-            const char* label = LoadContext::Intern(type.name() + "." + it.key());
-            std::string err = field->type->Load(field->address(*p.component), it.value(), ctx, label);
-            if (!err.empty()) {
-                if (!ctx.templateError.empty()) err = ctx.templateError;
-                return Result<Objects>::Fail(where + err);
-            }
+                return Result<Objects>::Fail(where() + "." + key + ": unknown field" +
+                                             DidYouMean(key, type.FieldNames()));
+            if (Status s = field->type->Load(field->address(*p.component), it.value(), ctx, field->label); !s)
+                return Result<Objects>::Fail(where() + "." + key + ": " + s.error());
         }
-        if (std::string err = type.Check(*p.component); !err.empty())
-            return Result<Objects>::Fail(file + ": " + p.objectPath + ": " + type.name() + ": " + err);
+        if (Status s = type.Check(*p.component); !s) return Result<Objects>::Fail(where() + ": " + s.error());
     }
     return roots;
+}
+
+std::shared_ptr<SceneObject> SceneLibrary::ReadObject(const nlohmann::json& j, SceneObject* parent,
+                                                      Reading& reading) {
+    const auto name = j.find("name");
+    if (!j.is_object() || name == j.end() || !name->is_string()) {
+        reading.error =
+            reading.file + ": " + (parent ? parent->path() : "/") + ": every object needs a \"name\" string";
+        return nullptr;
+    }
+    // The object's keys in one walk; what they hold is read below, a key at a time.
+    const nlohmann::json* given[8] = {};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const auto known = std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key());
+        if (known == kObjectKeys.end()) {
+            reading.error = reading.file + ": " + (parent ? parent->path() : "") + "/" +
+                            name->get<std::string>() + ": unknown key \"" + it.key() + "\"" +
+                            DidYouMean(it.key(), kObjectKeys);
+            return nullptr;
+        }
+        given[known - kObjectKeys.begin()] = &it.value();
+    }
+    const auto& [active, children, components, _, position, rotation, scale, tag] = given;
+
+    auto object = engine_.NewDetachedObject(name->get<std::string>());
+    // Linked at once, so that an error below can name the object by its path.
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(object);
+    }
+    const auto fail = [&](const std::string& what) {
+        reading.error = reading.file + ": " + object->path() + ": " + what;
+        return nullptr;
+    };
+    if (tag) {
+        if (!tag->is_string()) return fail("tag: expected a string");
+        object->SetTag(tag->get<std::string>());
+    }
+    if (active) {
+        if (!active->is_boolean()) return fail("active: expected true or false");
+        object->active_ = active->get<bool>();
+    }
+    Result<glm::vec3> pose[] = {ReadVec3(position, "position", glm::vec3(0)),
+                                ReadVec3(rotation, "rotation", glm::vec3(0)),
+                                ReadVec3(scale, "scale", glm::vec3(1))};
+    for (const Result<glm::vec3>& r : pose)
+        if (!r) return fail(r.error());
+    object->transform().SetLocalPosition(pose[0].value());
+    object->transform().SetLocalEulerAngles(pose[1].value());
+    object->transform().SetLocalScale(pose[2].value());
+
+    if (components) {
+        if (!components->is_array()) return fail("components: expected a list");
+        for (const auto& cj : *components) {
+            const auto type_name = cj.find("type");
+            if (!cj.is_object() || type_name == cj.end() || !type_name->is_string())
+                return fail("every component needs a \"type\" string");
+            const std::string& type_text = type_name->get_ref<const std::string&>();
+            const ComponentType* type = Types().Find(type_text);
+            if (!type)
+                return fail("unknown component type \"" + type_text + "\"" +
+                            DidYouMean(type_text, Types().Names()));
+            auto component = engine_.NewDetachedComponent(*object, *type);
+            if (const auto enabled = cj.find("enabled"); enabled != cj.end()) {
+                if (!enabled->is_boolean()) return fail(type_text + ".enabled: expected true or false");
+                component->enabled_ = enabled->get<bool>();
+            }
+            reading.pending.push_back({component, &cj});
+        }
+    }
+    if (children) {
+        if (!children->is_array()) return fail("children: expected a list");
+        // The reader refuses objects nested past kMaxObjectDepth, so this goes no deeper than that.
+        for (const auto& child : *children)
+            if (!ReadObject(child, object.get(), reading)) return nullptr;
+    }
+    return object;
 }
 
 }  // namespace platform

@@ -71,25 +71,33 @@ TypeRegistry& Types() {
     return registry;
 }
 
+namespace {
+
+// Operations take what code hands them as it is, nan included: the operation decides what it means.
+template <typename N>
+N NumberArgument(const Value& v, const char* expected) {
+    Result<N> n = NumberAs<N>(v, expected, NonFinite::kKept);
+    if (!n) throw GameError(n.error());
+    return n.value();
+}
+
+}  // namespace
+
 template <>
 int ArgumentFrom<int>(const Value& v) {
-    if (!v.IsInt()) throw GameError("expected an int argument, got " + v.ToText());
-    return static_cast<int>(v.AsInt());
+    return NumberArgument<int>(v, "an int argument");
 }
 template <>
 long long ArgumentFrom<long long>(const Value& v) {
-    if (!v.IsInt()) throw GameError("expected an int argument, got " + v.ToText());
-    return v.AsInt();
+    return NumberArgument<long long>(v, "an int argument");
 }
 template <>
 float ArgumentFrom<float>(const Value& v) {
-    if (!v.IsNumber()) throw GameError("expected a number argument, got " + v.ToText());
-    return static_cast<float>(v.AsNumber());
+    return NumberArgument<float>(v, "a number argument");
 }
 template <>
 double ArgumentFrom<double>(const Value& v) {
-    if (!v.IsNumber()) throw GameError("expected a number argument, got " + v.ToText());
-    return v.AsNumber();
+    return NumberArgument<double>(v, "a number argument");
 }
 template <>
 bool ArgumentFrom<bool>(const Value& v) {

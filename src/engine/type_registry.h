@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
 #include "engine/field_types.h"
 #include "engine/value.h"
 
@@ -71,10 +72,10 @@ public:
     bool HasOperationNamed(std::string_view name) const;
     bool HasStaticOperationNamed(std::string_view name) const;
 
-    // What is wrong with a component's values as loaded from scene data, or empty.
-    std::string Check(const Component& c) const {
+    // Whether a component's values as loaded from scene data keep every rule of the type.
+    Status Check(const Component& c) const {
         for (const auto& check : checks_)
-            if (std::string err = check(c); !err.empty()) return err;
+            if (Status s = check(c); !s) return s;
         return {};
     }
 
@@ -97,13 +98,13 @@ private:
     std::vector<OperationInfo> operations_;
     std::vector<StaticOperationInfo> staticOperations_;
     std::vector<std::function<void()>> resets_;
-    std::vector<std::function<std::string(const Component&)>> checks_;
+    std::vector<std::function<Status(const Component&)>> checks_;
     std::function<std::shared_ptr<Component>()> create_;
     std::function<std::shared_ptr<Component>(const Component&)> copy_;
     std::function<bool(const Component&)> isInstance_;
 };
 
-// Turns a script value into an operation's argument.
+// Turns a script value into an operation's argument; a GameError says why it cannot.
 template <typename A>
 A ArgumentFrom(const Value& v);
 template <>
@@ -165,9 +166,9 @@ public:
                                            }});
         return *this;
     }
-    // A rule the loaded values must keep (a shape name from a fixed set); returns what is wrong, or
-    // empty. A scene whose component breaks it does not load.
-    TypeBuilder& Check(std::function<std::string(const T&)> check) {
+    // A rule the loaded values must keep (a shape name from a fixed set); fails with what is wrong.
+    // A scene whose component breaks it does not load.
+    TypeBuilder& Check(std::function<Status(const T&)> check) {
         type_.checks_.push_back([check](const Component& c) { return check(static_cast<const T&>(c)); });
         return *this;
     }

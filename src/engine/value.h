@@ -4,8 +4,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include "base/result.h"
 
 namespace platform {
 
@@ -56,6 +59,19 @@ private:
 // Read a script word: true/false, an integer, a float, a "quoted string" (already unquoted by
 // the caller when quoted is set), or a bare word taken as a string.
 Value ParseValueWord(const std::string& word, bool quoted);
+
+// What a number that is not finite (nan, inf) comes to when it is converted: scene data and scripts
+// never mean one, but a value handed over by code may carry one on purpose (a fill amount takes nan
+// as 0), and it converts to itself.
+enum class NonFinite { kRefused, kKept };
+
+// The one conversion of a value to a C++ number N (int, long long, float or double). A whole-number
+// type takes only whole numbers, a floating type any number; either refuses a number outside its
+// range. expected names the kind in the error: "expected an int, got 1.5", "expected an int from
+// -2147483648 to 2147483647, got 4294967297", "expected a number from -3.402823e+38 to
+// 3.402823e+38, got 1e+39" (also for nan and inf, unless kept).
+template <typename N>
+Result<N> NumberAs(const Value& v, std::string_view expected, NonFinite non_finite = NonFinite::kRefused);
 
 // Numbers printed the way the game shows them: no trailing zeros, up to 7 significant digits.
 std::string FormatNumber(double d);

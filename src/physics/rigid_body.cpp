@@ -33,8 +33,8 @@ constexpr std::array<LockWord, 10> kLockWords = {{
     {"none", kLockNone},
 }};
 
-// The locks of one word, or an error text.
-std::string LockBits(const std::string& word, unsigned& bits) {
+// Adds the locks of one word to bits.
+Status LockBits(const std::string& word, unsigned& bits) {
     for (const LockWord& w : kLockWords)
         if (word == w.word) {
             bits |= w.bits;
@@ -42,7 +42,7 @@ std::string LockBits(const std::string& word, unsigned& bits) {
         }
     std::vector<std::string> known;
     for (const LockWord& w : kLockWords) known.push_back(w.word);
-    return "\"" + word + "\" is no lock" + DidYouMean(word, known);
+    return Status::Fail("\"" + word + "\" is no lock" + DidYouMean(word, known));
 }
 
 std::string LocksText(unsigned bits) {
@@ -61,12 +61,14 @@ std::string LocksText(unsigned bits) {
 class MotionLocksType : public FieldType {
 public:
     std::string Name() const override { return "locks"; }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext&, const char*) const override {
-        if (!data.is_array()) return "expected a list of locks such as [\"position-y\", \"rotation\"]";
+    Status Load(void* field, const nlohmann::json& data, LoadContext&, const char*) const override {
+        const Status not_a_list =
+            Status::Fail("expected a list of locks such as [\"position-y\", \"rotation\"]");
+        if (!data.is_array()) return not_a_list;
         unsigned bits = kLockNone;
         for (const auto& word : data) {
-            if (!word.is_string()) return "expected a list of locks such as [\"position-y\", \"rotation\"]";
-            if (std::string err = LockBits(word.get<std::string>(), bits); !err.empty()) return err;
+            if (!word.is_string()) return not_a_list;
+            if (Status s = LockBits(word.get<std::string>(), bits); !s) return s;
         }
         static_cast<MotionLocks*>(field)->bits = bits;
         return {};
@@ -74,12 +76,13 @@ public:
     Value Read(const void* field) const override {
         return Value(LocksText(static_cast<const MotionLocks*>(field)->bits));
     }
-    std::string Write(void* field, const Value& value) const override {
-        if (!value.IsString()) return "expected locks such as \"position-y rotation\", got " + value.ToText();
+    Status Write(void* field, const Value& value) const override {
+        if (!value.IsString())
+            return Status::Fail("expected locks such as \"position-y rotation\", got " + value.ToText());
         unsigned bits = kLockNone;
         std::istringstream words(value.AsString());
         for (std::string word; words >> word;)
-            if (std::string err = LockBits(word, bits); !err.empty()) return err;
+            if (Status s = LockBits(word, bits); !s) return s;
         static_cast<MotionLocks*>(field)->bits = bits;
         return {};
     }
@@ -111,7 +114,9 @@ void RigidBody::Describe(TypeBuilder<RigidBody>& t) {
         .Field("locks", &RigidBody::locks_)
         .Operation("FreezeAll", &RigidBody::FreezeAll)
         .Operation("Unfreeze", &RigidBody::Unfreeze)
-        .Check([](const RigidBody& b) { return b.mass > 0 ? std::string() : "mass must be more than 0"; });
+        .Check([](const RigidBody& b) {
+            return b.mass > 0 ? Status() : Status::Fail("mass must be more than 0");
+        });
 }
 
 PhysicsBodies* RigidBody::bodies() const {

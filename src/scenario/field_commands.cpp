@@ -15,8 +15,8 @@ void AddFieldCommands(CommandTable& commands, CommandTable& expectations) {
     commands.Add("set", "set TARGET.FIELD VALUE", 2, CommandTable::kAnyCount,
                  [](ScenarioRun& run, const Args& args) {
                      const FieldSlot slot = ResolveField(run.engine(), args.Text(0));
-                     const std::string refused = slot.type->Write(slot.address, args.ValuesFrom(1));
-                     if (!refused.empty()) throw ScriptError(slot.label + ": " + refused);
+                     const platform::Status written = slot.type->Write(slot.address, args.ValuesFrom(1));
+                     if (!written) throw ScriptError(slot.label + ": " + written.error());
                  });
 
     expectations.Add("value", "expect value TARGET.FIELD VALUE", 2, CommandTable::kAnyCount,

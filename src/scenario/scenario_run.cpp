@@ -22,26 +22,38 @@ private:
     platform::RecordingOpener& opener_;
 };
 
+// The word as it reads, before any check of the kind the command wants.
+platform::Value WordValue(const Args& args, std::size_t i) {
+    return platform::ParseValueWord(args.Text(i), args.Quoted(i));
+}
+
+// A script's numbers go through the one conversion; a word that does not read as asked stops the line.
+template <typename N>
+N ScriptNumber(const platform::Value& v, const char* expected) {
+    platform::Result<N> n = platform::NumberAs<N>(v, expected);
+    if (!n) throw ScriptError(n.error());
+    return n.value();
+}
+
 }  // namespace
 
 platform::Value Args::ValueAt(std::size_t i) const {
-    return platform::ParseValueWord(word(i).text, word(i).quoted);
+    platform::Value v = WordValue(*this, i);
+    // No script means nan or inf (nor 1e400, which reads as inf), wherever the value goes.
+    if (v.IsFloat()) ScriptNumber<double>(v, "a number");
+    return v;
 }
 
 long long Args::Int(std::size_t i) const {
-    const platform::Value v = ValueAt(i);
-    if (!v.IsInt()) throw ScriptError("expected a whole number, got " + v.ToText());
-    return v.AsInt();
+    return ScriptNumber<long long>(WordValue(*this, i), "a whole number");
 }
 
 double Args::Number(std::size_t i) const {
-    const platform::Value v = ValueAt(i);
-    if (!v.IsNumber()) throw ScriptError("expected a number, got " + v.ToText());
-    return v.AsNumber();
+    return ScriptNumber<double>(WordValue(*this, i), "a number");
 }
 
 bool Args::Bool(std::size_t i) const {
-    const platform::Value v = ValueAt(i);
+    const platform::Value v = WordValue(*this, i);
     if (!v.IsBool()) throw ScriptError("expected true or false, got " + v.ToText());
     return v.AsBool();
 }

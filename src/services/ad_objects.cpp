@@ -6,9 +6,10 @@
 namespace platform {
 
 void BannerAdObject::Describe(TypeBuilder<BannerAdObject>& t) {
-    t.Field("size", &BannerAdObject::size).Check([](const BannerAdObject& b) -> std::string {
+    t.Field("size", &BannerAdObject::size).Check([](const BannerAdObject& b) -> Status {
         if (AdSizeNamed(b.size)) return {};
-        return "banner size \"" + b.size + "\" is not standard or rect" + DidYouMean(b.size, AdSizeNames());
+        return Status::Fail("banner size \"" + b.size + "\" is not standard or rect" +
+                            DidYouMean(b.size, AdSizeNames()));
     });
 }
 

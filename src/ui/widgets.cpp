@@ -12,19 +12,18 @@ namespace {
 class UnitFloatType : public FieldType {
 public:
     std::string Name() const override { return "number 0..1"; }
-    std::string Load(void* field, const nlohmann::json& data, LoadContext& ctx,
-                     const char* label) const override {
+    Status Load(void* field, const nlohmann::json& data, LoadContext& ctx, const char* label) const override {
         float number = 0;
-        if (std::string err = FieldTypeOf<float>().Load(&number, data, ctx, label); !err.empty()) return err;
+        if (Status s = FieldTypeOf<float>().Load(&number, data, ctx, label); !s) return s;
         static_cast<UnitFloat*>(field)->Set(number);
         return {};
     }
     Value Read(const void* field) const override {
         return Value(static_cast<const UnitFloat*>(field)->value());
     }
-    std::string Write(void* field, const Value& value) const override {
+    Status Write(void* field, const Value& value) const override {
         float number = 0;
-        if (std::string err = FieldTypeOf<float>().Write(&number, value); !err.empty()) return err;
+        if (Status s = FieldTypeOf<float>().Write(&number, value); !s) return s;
         static_cast<UnitFloat*>(field)->Set(number);
         return {};
     }

@@ -86,11 +86,11 @@ void Vehicle::Describe(TypeBuilder<Vehicle>& t) {
         .Operation("SetBrake", &Vehicle::SetBrake)
         .Operation("SetSteer", &Vehicle::SetSteer)
         .Operation("SetHandbrake", &Vehicle::SetHandbrake)
-        .Check([](const Vehicle& v) -> std::string {
-            if (!(v.fuelCapacity >= 0)) return "fuelCapacity must be 0 or more";
+        .Check([](const Vehicle& v) -> Status {
+            if (!(v.fuelCapacity >= 0)) return Status::Fail("fuelCapacity must be 0 or more");
             for (const VehicleWheel& w : v.wheels)
-                if (!(w.radius > 0)) return "every wheel's radius must be more than 0";
-            if (!(v.suspensionLength > 0)) return "suspensionLength must be more than 0";
+                if (!(w.radius > 0)) return Status::Fail("every wheel's radius must be more than 0");
+            if (!(v.suspensionLength > 0)) return Status::Fail("suspensionLength must be more than 0");
             return {};
         })
         .OnNewRun([] { EnabledVehicles().clear(); });

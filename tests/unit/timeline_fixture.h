@@ -82,8 +82,8 @@ public:
     platform::Result<std::unique_ptr<platform::ClipAsset>> CreateClip(
         const platform::ClipSettings& settings) const override {
         auto asset = std::make_unique<ProbeClipAsset>();
-        if (std::string err = settings.ReadInto(asset->clip); !err.empty())
-            return platform::Result<std::unique_ptr<platform::ClipAsset>>::Fail(err);
+        if (platform::Status s = settings.ReadInto(asset->clip); !s)
+            return platform::Result<std::unique_ptr<platform::ClipAsset>>::Fail(s.error());
         return std::unique_ptr<platform::ClipAsset>(std::move(asset));
     }
     platform::Playable CreateTrackMixer(platform::Graph& graph, platform::SceneObject& owner,
