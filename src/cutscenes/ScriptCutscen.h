@@ -36,13 +36,15 @@ public:
     std::vector<glm::vec3> Pos;                     // camera shots 1 to 3: positions (entry 0 is shot 1)
     std::vector<glm::vec3> rot;                     // ... and Euler angles in degrees
     std::vector<platform::ObjectRef> TicketPeople;  // each carries a Walk, disabled until shot 3 ends
-    std::string message;                            // the typewriter's text
-    float letterpause = 0;                          // the typewriter's pause between letters, seconds
-    platform::ObjectRef StartButton;                // hidden while the cutscene plays; a skip shows it
-    platform::ObjectRef bgPanel;                    // the same
-    platform::ObjectRef particlePosition;           // set in the scene, read by no operation
-    platform::ObjectRef particleEndPosition;        // set in the scene, read by no operation
-    platform::ObjectRef CurrencyParticle;           // set in the scene, read by no operation
+    // The typewriter's text and its pause between letters, in seconds; the cutscene's own sequence
+    // types nothing, and the typewriter's typeText comes with the typewriter.
+    std::string message;
+    float letterpause = 0;
+    platform::ObjectRef StartButton;          // hidden while the cutscene plays; a skip shows it
+    platform::ObjectRef bgPanel;              // the same
+    platform::ObjectRef particlePosition;     // set in the scene, read by no operation
+    platform::ObjectRef particleEndPosition;  // set in the scene, read by no operation
+    platform::ObjectRef CurrencyParticle;     // set in the scene, read by no operation
 
     // The coins of the level's reward: `price` at the profile's level, from the controller created
     // last. 0, with one log line, when no controller was created in this run; a level outside
