@@ -7,6 +7,7 @@
 #include "animation/timeline_player.h"
 #include "animation/timeline_service.h"
 #include "animation/tween.h"
+#include "cutscenes/cutscenes_types.h"
 #include "engine/engine.h"
 #include "level_objects/level_objects_types.h"
 #include "level_play/level_play_types.h"
@@ -51,6 +52,7 @@ void SetUpGame() {
         RegisterLevelPlayTypes(t);
         RegisterLevelObjectTypes(t);
         RegisterMenuTypes(t);
+        RegisterCutsceneTypes(t);
         platform::SetServiceInstaller(InstallServices);
     });
 }

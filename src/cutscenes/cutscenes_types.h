@@ -1,0 +1,6 @@
+#pragma once
+// Names the component types of the cutscenes for scene data.
+
+#include "engine/type_registry.h"
+
+void RegisterCutsceneTypes(platform::TypeRegistry& t);
