@@ -1,7 +1,5 @@
 #include "cutscenes/Walk.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "animation/tween.h"
@@ -10,6 +8,7 @@
 #include "engine/engine.h"
 #include "profile/Preferences.h"
 #include "profile/RewardedManager.h"
+#include "profile/coins.h"
 
 namespace {
 
@@ -18,17 +17,9 @@ constexpr double kWalkOnSeconds = 5;
 constexpr const char* kWalking = "Take 001";
 constexpr const char* kStanding = "HumanoidIdle";
 
-// balance + amount, held within the int range, so a full purse stops at the largest int.
-int SaturatingCoinSum(int balance, long long amount) {
-    const long long sum = static_cast<long long>(balance) + amount;
-    return static_cast<int>(
-        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 // The scene's coin display, through the coin keeper registered last.
 platform::Text& CoinDisplay() {
-    if (!RewardedManager::Instance) throw platform::GameError("no RewardedManager for the coin display");
-    return *RewardedManager::Instance->coinsText;
+    return *RewardedManager::Instance.Require("no RewardedManager for the coin display").coinsText;
 }
 
 // The cutscene the last ticket person hands back to.
@@ -83,6 +74,6 @@ void Walk::Pay() {
     if (!CurrencyCanvas) throw platform::GameError("Walk.CurrencyCanvas names no template");
     engine().Copy(CurrencyCanvas);
     const auto profile = Preferences::Instance();
-    profile->Cash(SaturatingCoinSum(profile->Cash(), ticket));
+    profile->Cash(AddCoins(profile->Cash(), ticket));
     CoinDisplay().text = std::to_string(profile->Cash());
 }
