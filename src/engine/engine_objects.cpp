@@ -224,10 +224,13 @@ void Engine::NotifyEnabledState(Component& c) {
     const bool on = c.liveAndEnabled();
     if (on == c.notifiedEnabled_) return;
     c.notifiedEnabled_ = on;
-    if (on)
+    if (on) {
+        JoinLists(c);
         Guard(&c, "enabled handler", [&] { c.OnEnabled(); });
-    else
+    } else {
+        LeaveLists(c);
         Guard(&c, "disabled handler", [&] { c.OnDisabled(); });
+    }
 }
 
 std::vector<std::shared_ptr<SceneObject>>& Engine::RootListOf(const SceneObject& object) {
@@ -294,6 +297,7 @@ void Engine::RemoveTree(SceneObject& object) {
     object.left_ = true;
     --objectCount_;
     for (const auto& c : components) c->object_ = nullptr;
+    componentsLeft_ = componentsLeft_ || !components.empty();
 }
 
 void Engine::RemoveRoots(std::vector<std::shared_ptr<SceneObject>>& roots) {
@@ -306,6 +310,8 @@ void Engine::RemoveRoots(std::vector<std::shared_ptr<SceneObject>>& roots) {
 }
 
 void Engine::ForgetLeftComponents() {
+    if (!componentsLeft_) return;
+    componentsLeft_ = false;
     std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->object_ == nullptr; });
 }
 
