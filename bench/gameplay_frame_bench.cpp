@@ -72,7 +72,8 @@ struct Measured {
     long long frames = 0;
     long long allocations = 0;
 
-    void Run(platform::Engine& engine, double game_seconds) {
+    // Not inlined, so that a profiler can collect only inside it.
+    [[gnu::noinline]] void Run(platform::Engine& engine, double game_seconds) {
         const long long before = ::allocations;
         const long long first = engine.frameCount();
         const auto start = Clock::now();
