@@ -170,8 +170,8 @@ void Engine::ReportCaught(const Component* component, const char* what) {
 template <typename F>
 void Engine::ForEachLiveComponent(const SceneObject& object, F&& fn) {
     if (!object.live()) return;
-    // Components are only ever added to an object, and none leaves while game code runs: the ones
-    // there when the tell began are the first ones, whatever a handler adds.
+    // Components are only ever added to an object, and none leaves while game code runs: the tell
+    // goes to those the object had when it began, whatever a handler adds.
     const std::size_t count = object.components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component& c = *object.components_[i];

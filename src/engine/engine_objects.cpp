@@ -347,14 +347,17 @@ SceneObject* Engine::Find(const std::string& path) const {
     return current;
 }
 
+namespace {
+void CollectTagged(SceneObject& object, const std::string& tag, std::vector<SceneObject*>& found) {
+    if (!object.live()) return;
+    if (object.tag() == tag) found.push_back(&object);
+    for (const auto& c : object.children()) CollectTagged(*c, tag, found);
+}
+}  // namespace
+
 std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!o.live()) return;
-        if (o.tag() == tag) found.push_back(&o);
-        for (const auto& c : o.children()) walk(*c);
-    };
-    for (SceneObject* r : Roots()) walk(*r);
+    for (SceneObject* r : Roots()) CollectTagged(*r, tag, found);
     return found;
 }
 

@@ -26,10 +26,9 @@ public:
         entries_.erase(at);
         ++changes_;
     }
-    std::size_t size() const { return entries_.size(); }
 
-    // Call fn on each member in order. One that joins behind the member being called is called in
-    // this walk too; one that joins ahead of it, or leaves before its turn, is not.
+    // Call fn on each member in order. A member that joins later in the order than the one being
+    // called is called in this walk too; one that joins earlier, or leaves before its turn, is not.
     template <typename F>
     void ForEach(F&& fn) {
         std::size_t i = 0;
