@@ -240,6 +240,8 @@ private:
         std::unordered_map<const SceneObject*, std::shared_ptr<SceneObject>>& map,
         std::unordered_map<const Component*, std::shared_ptr<Component>>& comps);
     std::vector<std::shared_ptr<SceneObject>>& RootListOf(const SceneObject& object);
+    // The first root of that name, of the active scene and then of the objects kept across loads.
+    SceneObject* FindRoot(std::string_view name) const;
     template <typename T>
     void ForEachLiveComponent(const SceneObject& object, T&& fn);
 

@@ -322,6 +322,13 @@ std::vector<SceneObject*> Engine::Roots() const {
     return roots;
 }
 
+SceneObject* Engine::FindRoot(std::string_view name) const {
+    for (const auto* roots : {&sceneRoots_, &keptRoots_})
+        for (const auto& r : *roots)
+            if (r->name() == name && !r->hasLeft()) return r.get();
+    return nullptr;
+}
+
 SceneObject* Engine::Find(const std::string& path) const {
     if (path.empty() || path[0] != '/') return nullptr;
     SceneObject* current = nullptr;
@@ -330,16 +337,7 @@ SceneObject* Engine::Find(const std::string& path) const {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
         const std::string_view name(path.data() + start, end - start);
-        SceneObject* next = nullptr;
-        if (!current) {
-            for (SceneObject* r : Roots())
-                if (r->name() == name && !r->hasLeft()) {
-                    next = r;
-                    break;
-                }
-        } else {
-            next = current->FindChild(name);
-        }
+        SceneObject* next = current ? current->FindChild(name) : FindRoot(name);
         if (!next) return nullptr;
         current = next;
         start = end + 1;
@@ -357,7 +355,8 @@ void CollectTagged(SceneObject& object, const std::string& tag, std::vector<Scen
 
 std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    for (SceneObject* r : Roots()) CollectTagged(*r, tag, found);
+    for (const auto* roots : {&sceneRoots_, &keptRoots_})
+        for (const auto& r : *roots) CollectTagged(*r, tag, found);
     return found;
 }
 
