@@ -16,15 +16,21 @@ public:
     // order is the component's place in scene order then creation order; no two share one.
     void Insert(Component& component, std::uint64_t order) {
         auto at = Find(order);
-        if (at != entries_.end() && at->order == order) return;
+        if (at != entries_.end() && at->order == order) {
+            if (!at->component) --removed_;
+            at->component = &component;
+            return;
+        }
         entries_.insert(at, {order, &component});
-        ++changes_;
+        ++shifts_;
     }
+    // The entry stays as a gap until the next walk ends, so that taking a whole scene out, or each
+    // member in turn during a walk, costs no shifting of the rest.
     void Remove(std::uint64_t order) {
         auto at = Find(order);
-        if (at == entries_.end() || at->order != order) return;
-        entries_.erase(at);
-        ++changes_;
+        if (at == entries_.end() || at->order != order || !at->component) return;
+        at->component = nullptr;
+        ++removed_;
     }
 
     // Call fn on each member in order. A member that joins later in the order than the one being
@@ -34,28 +40,33 @@ public:
         std::size_t i = 0;
         while (i < entries_.size()) {
             const Entry entry = entries_[i];
-            const std::uint64_t changes = changes_;
-            fn(*entry.component);
-            if (changes_ == changes)
-                ++i;
-            else
-                i = static_cast<std::size_t>(Find(entry.order + 1) - entries_.begin());
+            const std::uint64_t shifts = shifts_;
+            if (entry.component) fn(*entry.component);
+            i = shifts == shifts_ ? i + 1
+                                  : static_cast<std::size_t>(Find(entry.order + 1) - entries_.begin());
         }
+        if (removed_ > 0) CloseGaps();
     }
 
 private:
     struct Entry {
         std::uint64_t order;
-        Component* component;
+        Component* component;  // nullptr: removed
     };
 
     std::vector<Entry>::iterator Find(std::uint64_t order) {
         return std::lower_bound(entries_.begin(), entries_.end(), order,
                                 [](const Entry& e, std::uint64_t o) { return e.order < o; });
     }
+    void CloseGaps() {
+        std::erase_if(entries_, [](const Entry& e) { return e.component == nullptr; });
+        removed_ = 0;
+        ++shifts_;
+    }
 
     std::vector<Entry> entries_;
-    std::uint64_t changes_ = 0;  // grows with every insert and removal, so a walk notices them
+    std::size_t removed_ = 0;   // gaps left by removals
+    std::uint64_t shifts_ = 0;  // grows whenever entries move, so that a walk finds its place again
 };
 
 }  // namespace platform
