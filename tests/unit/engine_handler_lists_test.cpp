@@ -141,6 +141,14 @@ TEST_F(HandlerListsTest, WhatAHandlerChangesTakesEffectInTheSamePassInOrder) {
          [](HandlerListsTest& t) { t.ProbeAt("/A").SetEnabled(true); },
          {"B", "C"},
          {"A", "B", "C"}},
+        {"switching one further on off and on again",
+         none,
+         [](HandlerListsTest& t) {
+             t.ProbeAt("/C").SetEnabled(false);
+             t.ProbeAt("/C").SetEnabled(true);
+         },
+         {"A", "B", "C"},
+         {"A", "B", "C"}},
         {"switching itself off",
          none,
          [](HandlerListsTest& t) { t.ProbeAt("/B").SetEnabled(false); },
