@@ -42,7 +42,7 @@ private:
 };
 long long Waiter::resumes = 0;
 
-// Carries no handlers of its own: the engine still walks past it every frame.
+// Carries no handlers of its own: after one call of each default the passes leave it out.
 class Idle : public platform::Component {
 public:
     static void Describe(platform::TypeBuilder<Idle>&) {}

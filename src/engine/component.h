@@ -1,11 +1,18 @@
 #pragma once
 // A component: behaviour attached to a scene object. The engine calls its handlers at set moments
-// of a frame (see docs/frame.md); every handler runs inside a guard that turns a GameError into one
+// of a frame (see docs/frame.md); every handler runs inside a guard that turns a failure into one
 // log line naming the component and its object, so one bad handler never stops the others.
+//
+// A type overrides the handlers it needs; they are private here, so only the engine calls them.
+// The frame's own passes (physics-step, per-frame, late per-frame) go only to the components that
+// implement them: the defaults of those three cannot be called by an override (they are private),
+// so reaching one means the type has no handler of its own. The default notes that, and the engine
+// calls that handler of the component no more.
 //
 // A component type declares its public fields and operations once, in a static Describe function
 // (see type_registry.h); scene data fills the fields and buttons call the operations by name.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -61,7 +68,7 @@ public:
         return std::static_pointer_cast<T>(shared_from_this());
     }
 
-protected:
+private:
     // When the component is created (loaded with its scene, copied from a template, or added).
     virtual void OnCreated() {}
     // When it becomes enabled on a live object, and when that stops.
@@ -69,12 +76,12 @@ protected:
     virtual void OnDisabled() {}
     // On the first frame in which it is live and enabled, once in its life.
     virtual void OnFirstFrame() {}
-    // Every frame, after the first-frame handlers.
-    virtual void OnFrame() {}
     // Every fixed physics step, before the simulation.
-    virtual void OnPhysicsStep() {}
+    virtual void OnPhysicsStep() { NotImplemented(kPhysicsStepPass); }
+    // Every frame, after the first-frame handlers.
+    virtual void OnFrame() { NotImplemented(kFramePass); }
     // Every frame, after routines and tweens.
-    virtual void OnLateFrame() {}
+    virtual void OnLateFrame() { NotImplemented(kLateFramePass); }
     // A collider entered or left this object's trigger volume, or this object's collider entered
     // or left another's trigger volume.
     virtual void OnTriggerEntry(Collider& other) { (void)other; }
@@ -84,17 +91,22 @@ protected:
     // The object is leaving the scene.
     virtual void OnDestroyed() {}
 
-private:
     friend class Engine;
     friend class SceneLibrary;
+
+    // The passes of handlers the engine runs over its lists, every step or frame.
+    enum Pass : std::uint8_t { kPhysicsStepPass, kFramePass, kLateFramePass, kPasses };
+    void NotImplemented(Pass pass) { notImplemented_ |= static_cast<std::uint8_t>(1u << pass); }
+    bool MayImplement(Pass pass) const { return (notImplemented_ & (1u << pass)) == 0; }
 
     SceneObject* object_ = nullptr;  // the owner outlives its components' handlers; reset when it leaves
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool firstFrameDone_ = false;
-    bool notifiedEnabled_ = false;  // the last enabled/disabled handler told was "enabled"
-    std::uint64_t order_ = 0;       // scene order, then creation order
+    bool notifiedEnabled_ = false;     // the last enabled/disabled handler told was "enabled"
+    std::uint8_t notImplemented_ = 0;  // the passes whose default handler this component reached
+    std::uint64_t order_ = 0;          // scene order, then creation order
 };
 
 }  // namespace platform

@@ -52,7 +52,7 @@ void Engine::RunFrame() {
     FrameHandlers();
     scheduler_->RunDue();
     for (EngineService* s : serviceOrder_) s->Advance(dt);
-    RunStartedHandlers("late per-frame handler", &Component::OnLateFrame);
+    RunStartedHandlers(Component::kLateFramePass);
     EndOfFrame();
     inFrame_ = false;
 }
@@ -71,33 +71,59 @@ void Engine::RunFor(double seconds) {
     while (time_ < until) RunFrame();
 }
 
-void Engine::RunStartedHandlers(const char* what, void (Component::*handler)()) {
-    // Components added during the pass have not had their first frame; the pass leaves them out.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
-        if (c->firstFrameDone_ && c->liveAndEnabled()) Guard(c, what, [c, handler] { (c->*handler)(); });
+namespace {
+struct PassInfo {
+    const char* what;
+    void (Component::*handler)();
+};
+}  // namespace
+
+void Engine::RunStartedHandlers(Component::Pass pass) {
+    static constexpr PassInfo kPasses[Component::kPasses] = {
+        {"physics-step handler", &Component::OnPhysicsStep},
+        {"per-frame handler", &Component::OnFrame},
+        {"late per-frame handler", &Component::OnLateFrame},
+    };
+    const PassInfo& info = kPasses[pass];
+    HandlerList& list = passLists_[pass];
+    // Components added during the pass have not had their first frame, so none is in the list.
+    list.ForEach([&](Component& c) {
+        Guard(&c, info.what, [&] { (c.*info.handler)(); });
+        if (!c.MayImplement(pass)) list.Remove(c.order_);
+    });
+}
+
+void Engine::JoinLists(Component& c) {
+    if (!c.firstFrameDone_) {
+        firstFrames_.Insert(c, c.order_);
+        return;
     }
+    for (int pass = 0; pass < Component::kPasses; ++pass)
+        if (c.MayImplement(static_cast<Component::Pass>(pass))) passLists_[pass].Insert(c, c.order_);
+}
+
+void Engine::LeaveLists(Component& c) {
+    firstFrames_.Remove(c.order_);
+    for (HandlerList& list : passLists_) list.Remove(c.order_);
 }
 
 void Engine::PhysicsSteps() {
     while (physicsAccumulator_ + kTimeSlack >= kPhysicsStep) {
         physicsAccumulator_ -= kPhysicsStep;
-        RunStartedHandlers("physics-step handler", &Component::OnPhysicsStep);
+        RunStartedHandlers(Component::kPhysicsStepPass);
         for (EngineService* s : serviceOrder_) s->Simulate(kPhysicsStep);
     }
 }
 
 void Engine::FrameHandlers() {
-    // Components enabled by a first-frame handler further up the list get theirs in this pass too.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
-        if (!c->firstFrameDone_ && c->created_ && c->liveAndEnabled()) {
-            c->firstFrameDone_ = true;
-            Guard(c, "first-frame handler", [c] { c->OnFirstFrame(); });
-        }
-    }
-    RunStartedHandlers("per-frame handler", &Component::OnFrame);
+    // Components enabled by a first-frame handler further down the list get theirs in this pass too.
+    firstFrames_.ForEach([this](Component& c) {
+        firstFrames_.Remove(c.order_);
+        c.firstFrameDone_ = true;
+        JoinLists(c);
+        Guard(&c, "first-frame handler", [&c] { c.OnFirstFrame(); });
+    });
+    RunStartedHandlers(Component::kFramePass);
 }
 
 void Engine::RemoveDestroyed() {
@@ -121,16 +147,6 @@ void Engine::EndOfFrame() {
     }
 }
 
-void Engine::Guard(const Component* component, const char* what, const std::function<void()>& fn) {
-    ++gameCodeDepth_;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        ReportFailure(component, what, e.what());
-    }
-    --gameCodeDepth_;
-}
-
 void Engine::ReportFailure(const Component* component, const char* what, const std::string& message) {
     std::string line = "error: ";
     line += component ? component->LogName() : std::string("the game");
@@ -141,12 +157,26 @@ void Engine::ReportFailure(const Component* component, const char* what, const s
     log_.Write(std::move(line));
 }
 
+void Engine::ReportCaught(const Component* component, const char* what) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ReportFailure(component, what, e.what());
+    } catch (...) {
+        ReportFailure(component, what, "threw a value that is not an exception");
+    }
+}
+
 template <typename F>
 void Engine::ForEachLiveComponent(const SceneObject& object, F&& fn) {
     if (!object.live()) return;
-    const auto components = object.components();  // a handler may add or remove components
-    for (const auto& c : components)
-        if (c->liveAndEnabled()) fn(*c);
+    // Components are only ever added to an object, and none leaves while game code runs: the tell
+    // goes to those the object had when it began, whatever a handler adds.
+    const std::size_t count = object.components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& c = *object.components_[i];
+        if (c.liveAndEnabled()) fn(c);
+    }
 }
 
 void Engine::TellTriggerEntry(SceneObject& object, Collider& other) {

@@ -8,8 +8,8 @@
 // objects leave, a requested scene load takes effect).
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
-#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -22,6 +22,7 @@
 #include "base/random.h"
 #include "base/result.h"
 #include "engine/component.h"
+#include "engine/handler_list.h"
 #include "engine/opener.h"
 #include "engine/scene_object.h"
 #include "engine/services.h"
@@ -159,9 +160,23 @@ public:
     }
 
     // --- Handler dispatch ---
-    // Run fn; a failure becomes one log line naming the component, its object and what went wrong.
-    void Guard(const Component* component, const char* what, const std::function<void()>& fn);
+    // Game code (handlers, routines, delayed calls, bindings, listeners) runs inside Guard. Whatever
+    // it throws, a GameError, another exception or a value that is none, ends that one call and
+    // becomes one log line, "error: TYPE on /PATH, HANDLER: what went wrong" ("error: the game,
+    // ..." without a component), and the game goes on with the next call. While game code runs, a
+    // scene load it asks for waits for the end of the frame.
+    template <typename F>
+    void Guard(const Component* component, const char* what, F&& fn) {
+        const GameCodeScope scope(gameCodeDepth_);
+        try {
+            fn();
+        } catch (...) {
+            ReportCaught(component, what);
+        }
+    }
+    // The log line of a failure, and of the exception being handled (call it inside a catch).
     void ReportFailure(const Component* component, const char* what, const std::string& message);
+    void ReportCaught(const Component* component, const char* what);
     // Tell the enabled components of a live object about a trigger entry or exit, or a collision.
     void TellTriggerEntry(SceneObject& object, Collider& other);
     void TellTriggerLeave(SceneObject& object, Collider& other);
@@ -185,10 +200,26 @@ public:
     void MarkPrototype(SceneObject& root);
 
 private:
+    // Counts game code running now, however it ends.
+    class GameCodeScope {
+    public:
+        explicit GameCodeScope(int& depth) : depth_(depth) { ++depth_; }
+        ~GameCodeScope() { --depth_; }
+        GameCodeScope(const GameCodeScope&) = delete;
+        GameCodeScope& operator=(const GameCodeScope&) = delete;
+
+    private:
+        int& depth_;
+    };
+
     void PhysicsSteps();
     void FrameHandlers();
-    // One handler of every component that has had its first frame and is live and enabled.
-    void RunStartedHandlers(const char* what, void (Component::*handler)());
+    // One pass of handlers over the components of its list.
+    void RunStartedHandlers(Component::Pass pass);
+    // A component enabled on a live object joins the lists of the passes it takes part in; one
+    // that stops being so leaves them all.
+    void JoinLists(Component& c);
+    void LeaveLists(Component& c);
     void EndOfFrame();
     void RemoveDestroyed();
     void RefreshLive(SceneObject& object);
@@ -209,6 +240,8 @@ private:
         std::unordered_map<const SceneObject*, std::shared_ptr<SceneObject>>& map,
         std::unordered_map<const Component*, std::shared_ptr<Component>>& comps);
     std::vector<std::shared_ptr<SceneObject>>& RootListOf(const SceneObject& object);
+    // The first root of that name, of the active scene and then of the objects kept across loads.
+    SceneObject* FindRoot(std::string_view name) const;
     template <typename T>
     void ForEachLiveComponent(const SceneObject& object, T&& fn);
 
@@ -227,6 +260,11 @@ private:
     std::vector<std::shared_ptr<SceneObject>> sceneRoots_;
     std::vector<std::shared_ptr<SceneObject>> keptRoots_;
     std::vector<std::shared_ptr<Component>> components_;  // scene order, then creation order
+    // Live and enabled components waiting for their first frame, and those that have had it, by
+    // the passes their types may implement.
+    HandlerList firstFrames_;
+    std::array<HandlerList, Component::kPasses> passLists_;
+    bool componentsLeft_ = false;  // some of components_ have left since they were last forgotten
     std::vector<std::shared_ptr<SceneObject>> destroyQueue_;
     std::string pendingLoad_;
     bool loadRequested_ = false;

@@ -224,10 +224,13 @@ void Engine::NotifyEnabledState(Component& c) {
     const bool on = c.liveAndEnabled();
     if (on == c.notifiedEnabled_) return;
     c.notifiedEnabled_ = on;
-    if (on)
+    if (on) {
+        JoinLists(c);
         Guard(&c, "enabled handler", [&] { c.OnEnabled(); });
-    else
+    } else {
+        LeaveLists(c);
         Guard(&c, "disabled handler", [&] { c.OnDisabled(); });
+    }
 }
 
 std::vector<std::shared_ptr<SceneObject>>& Engine::RootListOf(const SceneObject& object) {
@@ -294,6 +297,7 @@ void Engine::RemoveTree(SceneObject& object) {
     object.left_ = true;
     --objectCount_;
     for (const auto& c : components) c->object_ = nullptr;
+    componentsLeft_ = componentsLeft_ || !components.empty();
 }
 
 void Engine::RemoveRoots(std::vector<std::shared_ptr<SceneObject>>& roots) {
@@ -306,6 +310,8 @@ void Engine::RemoveRoots(std::vector<std::shared_ptr<SceneObject>>& roots) {
 }
 
 void Engine::ForgetLeftComponents() {
+    if (!componentsLeft_) return;
+    componentsLeft_ = false;
     std::erase_if(components_, [](const std::shared_ptr<Component>& c) { return c->object_ == nullptr; });
 }
 
@@ -316,6 +322,13 @@ std::vector<SceneObject*> Engine::Roots() const {
     return roots;
 }
 
+SceneObject* Engine::FindRoot(std::string_view name) const {
+    for (const auto* roots : {&sceneRoots_, &keptRoots_})
+        for (const auto& r : *roots)
+            if (r->name() == name && !r->hasLeft()) return r.get();
+    return nullptr;
+}
+
 SceneObject* Engine::Find(const std::string& path) const {
     if (path.empty() || path[0] != '/') return nullptr;
     SceneObject* current = nullptr;
@@ -324,16 +337,7 @@ SceneObject* Engine::Find(const std::string& path) const {
         std::size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
         const std::string_view name(path.data() + start, end - start);
-        SceneObject* next = nullptr;
-        if (!current) {
-            for (SceneObject* r : Roots())
-                if (r->name() == name && !r->hasLeft()) {
-                    next = r;
-                    break;
-                }
-        } else {
-            next = current->FindChild(name);
-        }
+        SceneObject* next = current ? current->FindChild(name) : FindRoot(name);
         if (!next) return nullptr;
         current = next;
         start = end + 1;
@@ -341,14 +345,18 @@ SceneObject* Engine::Find(const std::string& path) const {
     return current;
 }
 
+namespace {
+void CollectTagged(SceneObject& object, const std::string& tag, std::vector<SceneObject*>& found) {
+    if (!object.live()) return;
+    if (object.tag() == tag) found.push_back(&object);
+    for (const auto& c : object.children()) CollectTagged(*c, tag, found);
+}
+}  // namespace
+
 std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (!o.live()) return;
-        if (o.tag() == tag) found.push_back(&o);
-        for (const auto& c : o.children()) walk(*c);
-    };
-    for (SceneObject* r : Roots()) walk(*r);
+    for (const auto* roots : {&sceneRoots_, &keptRoots_})
+        for (const auto& r : *roots) CollectTagged(*r, tag, found);
     return found;
 }
 

@@ -65,10 +65,8 @@ void Scheduler::Finish(Routine::Handle handle, const Component& owner) {
     if (!error) return;
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        engine_.ReportFailure(&owner, "timed routine", e.what());
     } catch (...) {
-        engine_.ReportFailure(&owner, "timed routine", "unknown failure");
+        engine_.ReportCaught(&owner, "timed routine");
     }
 }
 
