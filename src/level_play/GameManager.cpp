@@ -8,7 +8,6 @@
 #include "menus/GameModeSelection.h"
 #include "menus/HandOver.h"
 #include "profile/Preferences.h"
-#include "vehicle/vehicle.h"
 
 platform::ComponentRef<GameManager> GameManager::Instance;
 int GameManager::LevelCheck = 0;
@@ -91,6 +90,7 @@ void GameManager::Describe(platform::TypeBuilder<GameManager>& t) {
             Instance.reset();
             LevelCheck = 0;
         });
+    DescribeControls(t);
 }
 
 void GameManager::OnCreated() {
@@ -188,11 +188,4 @@ void GameManager::SetUpByMode(int level) {
         default:  // parking, and modes the game does not know, have nothing of their own
             break;
     }
-}
-
-void GameManager::swapSprite() {
-    platform::Vehicle* vehicle = platform::Vehicle::ActivePlayerVehicle(engine());
-    if (!vehicle) throw platform::GameError("no player vehicle to read the engine state from");
-    StartEngineButton->Require<platform::Image>().picture =
-        vehicle->engineRunning ? EnginStartSprite : EngineKillSprite;
 }
