@@ -280,11 +280,18 @@ TEST_F(GameplayScene, OpenWorldDrawsEachOfTheFirstNineLevels) {
         ASSERT_GE(level, 0) << "seed " << seed;
         ASSERT_LE(level, 8) << "seed " << seed;
         drawn.insert(level);
-        // Only the drawn level's passengers wait; the zone is the stored level's.
-        for (std::size_t l = 0; l < manager().LevelThings.size(); ++l)
-            EXPECT_EQ(manager().LevelThings[l].PickUpPeaopleParent->live(), static_cast<int>(l) == level)
-                << "seed " << seed << ", level " << l;
-        EXPECT_TRUE(manager().LevelThings[6].PickUpPoints->live()) << "seed " << seed;
+        // The drawn level is set up whole, whatever level was stored before: only its passengers
+        // and its route start (the drop zone of a level with no pick-up leg), the bus at its spawn
+        // point.
+        for (std::size_t l = 0; l < manager().LevelThings.size(); ++l) {
+            const LeveleData& d = manager().LevelThings[l];
+            const bool is_drawn = static_cast<int>(l) == level;
+            EXPECT_EQ(d.PickUpPeaopleParent->live(), is_drawn) << "seed " << seed << ", level " << l;
+            EXPECT_EQ(d.PickUpPoints->live(), is_drawn && !d.parkOnly) << "seed " << seed << ", level " << l;
+            EXPECT_EQ(d.DropPoints->live(), is_drawn && d.parkOnly) << "seed " << seed << ", level " << l;
+        }
+        const glm::vec3 spawn = manager().LevelThings[level].SpawnPoints->transform().position();
+        EXPECT_EQ(engine().Find("/CityBus")->transform().position(), spawn) << "seed " << seed;
     }
     EXPECT_EQ(drawn.size(), 9u);
 }
