@@ -1,6 +1,6 @@
 // The gameplay scene as the level controller needs it: every limit its lists and objects must hold
-// (the controller tests none of its indexes), the open-world draw over many seeds, and the
-// level-complete panel's figures over many draws.
+// (the controller tests none of its indexes), every button's calls, the open-world draw over many
+// seeds, and the level-complete panel's figures over many draws.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation/timeline_player.h"
+#include "engine/binding_call.h"
 #include "engine/engine.h"
 #include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
@@ -268,6 +269,25 @@ TEST_F(GameplayScene, PanelsAndControlsStartAsTheSetUpExpects) {
     f.Check(static_cast<bool>(gm.EngineStartSound), "EngineStartSound names no sound");
     f.Check(!gm.EnginStartSprite.empty() && !gm.EngineKillSprite.empty(),
             "an engine button picture is unnamed");
+    EXPECT_THAT(f.lines(), IsEmpty());
+}
+
+// Unlike a timeline's signals, a button's calls are not checked when the scene loads: each must
+// name an object carrying the component and an operation taking its arguments.
+TEST_F(GameplayScene, EveryButtonCallsWhatIsThere) {
+    Load(1, 0);
+    Findings f;
+    std::vector<const SceneObject*> objects;
+    for (const SceneObject* root : engine().Roots()) objects.push_back(root);
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        for (const auto& child : objects[k]->children()) objects.push_back(child.get());
+        const auto* button = objects[k]->Get<platform::Button>();
+        if (!button) continue;
+        for (std::size_t b = 0; b < button->onClick.size(); ++b) {
+            const std::string problem = platform::BindingProblem(button->onClick[b]);
+            f.Check(problem.empty(), At(objects[k]->path() + " onClick", b) + ": " + problem);
+        }
+    }
     EXPECT_THAT(f.lines(), IsEmpty());
 }
 
