@@ -118,7 +118,7 @@ public:
     void OnPause();
     // The pause panel's resume control: the banner hidden, back to driving.
     void OnResume();
-    // Fades to the main menu half a second after the press.
+    // Hides the medium rectangle and, half a second later, fades to the main menu.
     void Home();
     // Plays the same level again, through the loading scene.
     void Replay();
