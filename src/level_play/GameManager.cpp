@@ -8,7 +8,6 @@
 #include "menus/GameModeSelection.h"
 #include "menus/HandOver.h"
 #include "profile/Preferences.h"
-#include "vehicle/vehicle.h"
 
 platform::ComponentRef<GameManager> GameManager::Instance;
 int GameManager::LevelCheck = 0;
@@ -91,6 +90,7 @@ void GameManager::Describe(platform::TypeBuilder<GameManager>& t) {
             Instance.reset();
             LevelCheck = 0;
         });
+    DescribeControls(t);
 }
 
 void GameManager::OnCreated() {
@@ -126,6 +126,11 @@ void GameManager::PlaceBus(platform::SceneObject& bus_object, const platform::Sc
 
 void GameManager::OnFirstFrame() {
     const int mode = GameModeSelection::mode;
+    // Open world plays a level drawn now, before anything is placed or switched on, so that the
+    // bus, its stops, its passengers and its instruction all belong to that one level. The test
+    // path names its own level and draws none.
+    if (mode == GameMode::OpenWorld && !testLevel)
+        Preferences::Instance()->Level(engine().random().Range(0, kOpenWorldLevels));
     int level = Preferences::Instance()->Level();
     if (testLevel) {
         engine().log().Write(kTestPathLine);
@@ -177,22 +182,12 @@ void GameManager::SetUpByMode(int level) {
             HurdleMode->SetActive(true);
             platform::At(HurdleModeLevels, level, "HurdleModeLevels")->SetActive(true);
             break;
-        case GameMode::OpenWorld: {
+        case GameMode::OpenWorld:  // the level was drawn before the set-up began
             Instructionpanel->SetActive(true);
             InstructionText->text = platform::At(Instruction, level, "Instruction");
-            const int drawn = engine().random().Range(0, kOpenWorldLevels);
-            Preferences::Instance()->Level(drawn);
-            platform::At(LevelThings, drawn, "LevelThings").PickUpPeaopleParent->SetActive(true);
+            platform::At(LevelThings, level, "LevelThings").PickUpPeaopleParent->SetActive(true);
             break;
-        }
         default:  // parking, and modes the game does not know, have nothing of their own
             break;
     }
-}
-
-void GameManager::swapSprite() {
-    platform::Vehicle* vehicle = platform::Vehicle::ActivePlayerVehicle(engine());
-    if (!vehicle) throw platform::GameError("no player vehicle to read the engine state from");
-    StartEngineButton->Require<platform::Image>().picture =
-        vehicle->engineRunning ? EnginStartSprite : EngineKillSprite;
 }

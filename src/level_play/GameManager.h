@@ -1,7 +1,8 @@
 #pragma once
 // The controller of the level being played, one per gameplay scene: it sets the level up for the
-// chosen mode on its first frame, runs the stops of a trip (pick-up, drop, parking), and ends the
-// level with a clear or a failure and their panels. Level objects reach it through `Instance`.
+// chosen mode on its first frame, runs the stops of a trip (pick-up, drop, parking), ends the
+// level with a clear or a failure and their panels, and carries the level's own controls (pause,
+// the engine button's picture, the ways out of a level). Level objects reach it through `Instance`.
 
 #include <glm/glm.hpp>
 #include <string>
@@ -103,6 +104,28 @@ public:
     // Fills the level-complete panel's figures.
     void CountTimerValue();
 
+    // --- The level's own controls, bound to its buttons and scene events ---
+    // The instruction's close control: hides the instruction and first shows the engine button.
+    void CloseInstruction();
+    // The intro's end: shows the pause button, the instruction and the minimap, in that order.
+    void SkipFunction();
+    // A scene event: the engine button's picture for the engine state, as swapSprite sets it.
+    void showEngineOffNotify();
+    // The engine button: its picture for the engine state; the start sound while the engine is off.
+    void SwapEngineSprite();
+    // The pause button: the pause panel, the driving controls hidden, and the pause advertisements.
+    // Does nothing once the level has ended or while it is paused.
+    void OnPause();
+    // The pause panel's resume control: the banner hidden, back to driving.
+    void OnResume();
+    // Hides the medium rectangle and, half a second later, fades to the main menu.
+    void Home();
+    // Plays the same level again, through the loading scene.
+    void Replay();
+    // Stores the next level of the mode, unless this is its last, and goes on through the loading
+    // scene.
+    void Next();
+
     static void Describe(platform::TypeBuilder<GameManager>& t);
 
 protected:
@@ -133,4 +156,10 @@ private:
     platform::Routine waitForParking();
     platform::Routine WaitForLevelPanel();
     platform::Routine WaitForLevelFailedPanel();
+
+    // --- The level's own controls ---
+    static void DescribeControls(platform::TypeBuilder<GameManager>& t);
+    // Shows the engine button's picture for the player vehicle's engine state; returns that state.
+    bool ShowEngineState();
+    platform::Routine WaitForHome();
 };

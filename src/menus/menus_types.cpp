@@ -2,6 +2,7 @@
 
 #include "menus/GameModeSelection.h"
 #include "menus/LevelSelection.h"
+#include "menus/LoadingStandIn.h"
 #include "menus/MainCamScene1.h"
 #include "menus/MainCamScene2.h"
 #include "menus/PlayerSelection.h"
@@ -16,4 +17,5 @@ void RegisterMenuTypes(platform::TypeRegistry& t) {
     t.Add<SSF_Add>("SSF_Add");
     t.Add<MainCamScene1>("MainCamScene1");
     t.Add<MainCamScene2>("MainCamScene2");
+    t.Add<LoadingStandIn>("LoadingStandIn");
 }

@@ -1,7 +1,7 @@
 // The coin economy's own rules: the rewarded-completion event's order and what a subscriber may do
 // to it while it is raised, coin keepers that have left never being paid, the ads wrapper's banner
 // views never followed after their service has gone yet always hidden while it is there, and how
-// the wrapper is found.
+// the wrapper is found; a payout's alert shown before its coins are added.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,8 @@
 #include "ads/MaxSdkManager.h"
 #include "profile/RewardedManager.h"
 #include "services/ad_service.h"
+#include "store/store.h"
+#include "ui/widgets.h"
 #include "unit/engine_fixture.h"
 
 namespace {
@@ -163,6 +165,56 @@ TEST_F(EconomyTest, OnlyTheCurrentScreensKeeperIsPaid) {
     EXPECT_EQ(Lines("Complete Rewarded"), 1);
     EXPECT_EQ(Obj("/Keeper/Coins").Require<platform::Text>().text, "30");
     EXPECT_THAT(Errors(), ::testing::IsEmpty());
+}
+
+// A memory store that tells every int written, as the profile writes them, while it is written.
+class WatchedStore final : public platform::KeyValueStore {
+public:
+    std::function<void(const std::string& key, int value)> onSetInt;
+
+    int GetInt(const std::string& key, int fallback) const override { return inner_->GetInt(key, fallback); }
+    std::string GetString(const std::string& key, const std::string& fallback) const override {
+        return inner_->GetString(key, fallback);
+    }
+    bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
+    void SetInt(const std::string& key, int value) override {
+        inner_->SetInt(key, value);
+        if (onSetInt) onSetInt(key, value);
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        inner_->SetString(key, value);
+    }
+    void DeleteKey(const std::string& key) override { inner_->DeleteKey(key); }
+    void DeleteAll() override { inner_->DeleteAll(); }
+    void Flush() override { inner_->Flush(); }
+
+private:
+    std::unique_ptr<platform::KeyValueStore> inner_ = platform::MakeMemoryStore();
+};
+
+TEST(RewardedPayout, TheAlertIsOnShowBeforeTheCoinsAreAdded) {
+    WatchedStore store;
+    platform::EngineSettings settings;
+    settings.store = &store;
+    platform::Engine engine(enginetest::PrepareTypes(settings));
+    ASSERT_TRUE(engine.library().AddScene("Keeper", kKeeperScene).ok());
+    ASSERT_TRUE(engine.LoadScene("Keeper").ok());
+    engine.RunFrame();
+    RewardedManager& keeper = *RewardedManager::Instance;
+    keeper.index = 0;
+    keeper.rewardAmount = 30;
+    const platform::Text& message = engine.Find("/Keeper/Panel/Banner/Message")->Require<platform::Text>();
+    // Each balance stored during the payout, with the message on show and the last log line then.
+    std::vector<std::string> stored;
+    store.onSetInt = [&](const std::string& key, int value) {
+        if (key == "cash")
+            stored.push_back(std::to_string(value) + " | " + message.text + " | " +
+                             (engine.log().Lines().empty() ? "" : engine.log().Lines().back()));
+    };
+    MaxSdkManager::OnRewardedVideoCompleted.Raise();
+    store.onSetInt = nullptr;
+    EXPECT_THAT(stored, ::testing::ElementsAre("30 | 30 Coins Added to Your Inventory | Complete Rewarded"));
+    EXPECT_EQ(engine.Find("/Keeper/Coins")->Require<platform::Text>().text, "30");
 }
 
 // --- The ads wrapper ---

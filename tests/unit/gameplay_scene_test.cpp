@@ -1,6 +1,6 @@
 // The gameplay scene as the level controller needs it: every limit its lists and objects must hold
-// (the controller tests none of its indexes), the open-world draw over many seeds, and the
-// level-complete panel's figures over many draws.
+// (the controller tests none of its indexes), every button's calls, the open-world draw over many
+// seeds, and the level-complete panel's figures over many draws.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "animation/timeline_player.h"
+#include "engine/binding_call.h"
 #include "engine/engine.h"
 #include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
@@ -271,6 +272,25 @@ TEST_F(GameplayScene, PanelsAndControlsStartAsTheSetUpExpects) {
     EXPECT_THAT(f.lines(), IsEmpty());
 }
 
+// Unlike a timeline's signals, a button's calls are not checked when the scene loads: each must
+// name an object carrying the component and an operation taking its arguments.
+TEST_F(GameplayScene, EveryButtonCallsWhatIsThere) {
+    Load(1, 0);
+    Findings f;
+    std::vector<const SceneObject*> objects;
+    for (const SceneObject* root : engine().Roots()) objects.push_back(root);
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        for (const auto& child : objects[k]->children()) objects.push_back(child.get());
+        const auto* button = objects[k]->Get<platform::Button>();
+        if (!button) continue;
+        for (std::size_t b = 0; b < button->onClick.size(); ++b) {
+            const platform::Status problem = platform::BindingProblem(button->onClick[b]);
+            f.Check(problem.ok(), At(objects[k]->path() + " onClick", b) + ": " + problem.error());
+        }
+    }
+    EXPECT_THAT(f.lines(), IsEmpty());
+}
+
 TEST_F(GameplayScene, OpenWorldDrawsEachOfTheFirstNineLevels) {
     std::set<int> drawn;
     for (unsigned long long seed = 1; seed <= 60; ++seed) {
@@ -280,11 +300,18 @@ TEST_F(GameplayScene, OpenWorldDrawsEachOfTheFirstNineLevels) {
         ASSERT_GE(level, 0) << "seed " << seed;
         ASSERT_LE(level, 8) << "seed " << seed;
         drawn.insert(level);
-        // Only the drawn level's passengers wait; the zone is the stored level's.
-        for (std::size_t l = 0; l < manager().LevelThings.size(); ++l)
-            EXPECT_EQ(manager().LevelThings[l].PickUpPeaopleParent->live(), static_cast<int>(l) == level)
-                << "seed " << seed << ", level " << l;
-        EXPECT_TRUE(manager().LevelThings[6].PickUpPoints->live()) << "seed " << seed;
+        // The drawn level is set up whole, whatever level was stored before: only its passengers
+        // and its route start (the drop zone of a level with no pick-up leg), the bus at its spawn
+        // point.
+        for (std::size_t l = 0; l < manager().LevelThings.size(); ++l) {
+            const LeveleData& d = manager().LevelThings[l];
+            const bool is_drawn = static_cast<int>(l) == level;
+            EXPECT_EQ(d.PickUpPeaopleParent->live(), is_drawn) << "seed " << seed << ", level " << l;
+            EXPECT_EQ(d.PickUpPoints->live(), is_drawn && !d.parkOnly) << "seed " << seed << ", level " << l;
+            EXPECT_EQ(d.DropPoints->live(), is_drawn && d.parkOnly) << "seed " << seed << ", level " << l;
+        }
+        const glm::vec3 spawn = manager().LevelThings[level].SpawnPoints->transform().position();
+        EXPECT_EQ(engine().Find("/CityBus")->transform().position(), spawn) << "seed " << seed;
     }
     EXPECT_EQ(drawn.size(), 9u);
 }
