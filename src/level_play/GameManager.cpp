@@ -91,6 +91,7 @@ void GameManager::Describe(platform::TypeBuilder<GameManager>& t) {
             Instance.reset();
             LevelCheck = 0;
         });
+    DescribeRefuelling(t);
 }
 
 void GameManager::OnCreated() {
