@@ -2,6 +2,8 @@
 
 #include "level_objects/DropPassengerScript.h"
 #include "level_objects/DropPeopleScript.h"
+#include "level_objects/FuelFilling.h"
+#include "level_objects/FuelStation.h"
 #include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
 #include "level_objects/ParkPoint.h"
@@ -16,4 +18,6 @@ void RegisterLevelObjectTypes(platform::TypeRegistry& t) {
     t.Add<PickUpPoint>("PickUpPoint");
     t.Add<ScriptDropPoint>("ScriptDropPoint");
     t.Add<ParkPoint>("ParkPoint");
+    t.Add<FuelStation>("FuelStation");
+    t.Add<FuelFilling>("FuelFilling");
 }

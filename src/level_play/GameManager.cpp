@@ -91,6 +91,7 @@ void GameManager::Describe(platform::TypeBuilder<GameManager>& t) {
             LevelCheck = 0;
         });
     DescribeControls(t);
+    DescribeRefuelling(t);
 }
 
 void GameManager::OnCreated() {

@@ -162,4 +162,26 @@ private:
     // Shows the engine button's picture for the player vehicle's engine state; returns that state.
     bool ShowEngineState();
     platform::Routine WaitForHome();
+
+    // --- Refuelling (GameManagerFuel.cpp) ---
+public:
+    // Opens the fuel panel and hides the driving controls; the bus is frozen half a second later.
+    void FreezeBusforFuel();
+    // A full tank has been bought: the engine is off and the filling picture shown for 5 seconds,
+    // then the bus drives on.
+    void FillingFuel();
+    // Releases the bus and shows the driving controls again.
+    void UnFreezeBusforFuel();
+
+protected:
+    // Hooks the fuel watch to the scene's driving display.
+    void OnEnabled() override;
+
+private:
+    static void DescribeRefuelling(platform::TypeBuilder<GameManager>& t);
+    // The fuel watch, right after every refresh of the driving display, given the player
+    // vehicle's tank: the low-fuel warning, and the fuel panel for as long as the tank is empty.
+    void WatchFuel(float tank);
+    platform::Routine waitForFreeze();
+    platform::Routine WaitForFilling();
 };
