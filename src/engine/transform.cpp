@@ -42,20 +42,90 @@ glm::vec3 EulerFromQuat(const glm::quat& qin) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-glm::mat4 Transform::parentMatrix() const {
+namespace {
+constexpr glm::mat4 kIdentityMatrix(1.0f);
+constexpr glm::quat kIdentityRotation(1.0f, 0.0f, 0.0f, 0.0f);
+
+// A root's world writes go through the inverses of the identity as inversion gives them, signed
+// zeros and all, so that they keep their exact results.
+const glm::mat4& RootInverseMatrix() {
+    static const glm::mat4 m = glm::inverse(kIdentityMatrix);
+    return m;
+}
+const glm::quat& RootInverseRotation() {
+    static const glm::quat q = glm::inverse(kIdentityRotation);
+    return q;
+}
+}  // namespace
+
+const glm::mat4& Transform::parentMatrix() const {
     const SceneObject* p = owner_.parent();
-    return p ? p->transform().worldMatrix() : glm::mat4(1.0f);
+    return p ? p->transform().matrix() : kIdentityMatrix;
 }
 
-glm::quat Transform::parentRotation() const {
+const glm::mat4& Transform::parentInverseMatrix() const {
     const SceneObject* p = owner_.parent();
-    return p ? p->transform().rotation() : glm::quat(1, 0, 0, 0);
+    return p ? p->transform().inverseMatrix() : RootInverseMatrix();
 }
 
-glm::mat4 Transform::worldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parentMatrix() * local;
+const glm::quat& Transform::parentRotation() const {
+    const SceneObject* p = owner_.parent();
+    return p ? p->transform().keptRotation() : kIdentityRotation;
+}
+
+const glm::quat& Transform::parentInverseRotation() const {
+    const SceneObject* p = owner_.parent();
+    return p ? p->transform().inverseRotation() : RootInverseRotation();
+}
+
+const glm::mat4& Transform::matrix() const {
+    if (stale_ & kMatrix) {
+        const glm::mat4 local = glm::translate(kIdentityMatrix, localPosition_) *
+                                glm::mat4_cast(localRotation_) * glm::scale(kIdentityMatrix, localScale_);
+        matrix_ = parentMatrix() * local;
+        stale_ &= ~kMatrix;
+    }
+    return matrix_;
+}
+
+const glm::mat4& Transform::inverseMatrix() const {
+    if (stale_ & kInverseMatrix) {
+        // The local matrix undone step by step: the translation, then the turn (its conjugate, as
+        // local rotations are kept normalized), then the scale.
+        const glm::mat4 local = glm::scale(kIdentityMatrix, 1.0f / localScale_) *
+                                glm::mat4_cast(glm::conjugate(localRotation_)) *
+                                glm::translate(kIdentityMatrix, -localPosition_);
+        inverseMatrix_ = local * parentInverseMatrix();
+        stale_ &= ~kInverseMatrix;
+    }
+    return inverseMatrix_;
+}
+
+const glm::quat& Transform::keptRotation() const {
+    if (stale_ & kRotation) {
+        rotation_ = glm::normalize(parentRotation() * localRotation_);
+        stale_ &= ~kRotation;
+    }
+    return rotation_;
+}
+
+const glm::quat& Transform::inverseRotation() const {
+    if (stale_ & kInverseRotation) {
+        inverseRotation_ = glm::inverse(keptRotation());
+        stale_ &= ~kInverseRotation;
+    }
+    return inverseRotation_;
+}
+
+void Transform::Changed() {
+    ++changes_;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (stale_ == kAllKept) return;  // and so is everything under it
+    stale_ = kAllKept;
+    for (const auto& child : owner_.children()) child->transform().Invalidate();
 }
 
 glm::vec3 Transform::position() const {
@@ -63,30 +133,30 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    SetLocalPosition(glm::vec3(glm::inverse(parentMatrix()) * glm::vec4(world, 1.0f)));
+    SetLocalPosition(glm::vec3(parentInverseMatrix() * glm::vec4(world, 1.0f)));
 }
 
 void Transform::SetLocalPosition(const glm::vec3& local) {
     localPosition_ = local;
-    ++changes_;
+    Changed();
 }
 
 glm::quat Transform::rotation() const {
-    return glm::normalize(parentRotation() * localRotation_);
+    return keptRotation();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    SetLocalRotation(glm::normalize(glm::inverse(parentRotation()) * world));
+    SetLocalRotation(glm::normalize(parentInverseRotation() * world));
 }
 
 void Transform::SetLocalRotation(const glm::quat& local) {
     localRotation_ = glm::normalize(local);
-    ++changes_;
+    Changed();
 }
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
-    ++changes_;
+    Changed();
 }
 
 void Transform::Move(const glm::vec3& delta, Space space) {
