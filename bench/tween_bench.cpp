@@ -38,7 +38,8 @@ using platform::TweenHandle;
 
 // The ways game code tweens an object, taken in turn.
 TweenHandle StartKind(SceneObject& o, int kind, float to, double seconds) {
-    switch (kind % 5) {
+    static const int only = std::getenv("KIND") ? std::atoi(std::getenv("KIND")) : -1;
+    switch (only >= 0 ? only : kind % 5) {
         case 0:
             return platform::MovePosition(o, {to, 1, -to}, seconds);
         case 1:

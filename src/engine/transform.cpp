@@ -90,12 +90,19 @@ const glm::mat4& Transform::matrix() const {
 
 const glm::mat4& Transform::inverseMatrix() const {
     if (stale_ & kInverseMatrix) {
-        // The local matrix undone step by step: the translation, then the turn (its conjugate, as
-        // local rotations are kept normalized), then the scale.
-        const glm::mat4 local = glm::scale(kIdentityMatrix, 1.0f / localScale_) *
-                                glm::mat4_cast(glm::conjugate(localRotation_)) *
-                                glm::translate(kIdentityMatrix, -localPosition_);
-        inverseMatrix_ = local * parentInverseMatrix();
+        // The local matrix undone: the translation, then the turn (the transposed rotation, as
+        // local rotations are kept normalized), then the scale; built entry by entry.
+        const glm::mat3 turn = glm::mat3_cast(localRotation_);
+        const glm::vec3 shrink = 1.0f / localScale_;
+        glm::mat4 local(0.0f);
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row) local[column][row] = turn[row][column] * shrink[row];
+        const glm::vec3 back = glm::vec3(local[0]) * localPosition_.x +
+                               glm::vec3(local[1]) * localPosition_.y +
+                               glm::vec3(local[2]) * localPosition_.z;
+        local[3] = glm::vec4(-back, 1.0f);
+        const SceneObject* p = owner_.parent();
+        inverseMatrix_ = p ? local * p->transform().inverseMatrix() : local;
         stale_ &= ~kInverseMatrix;
     }
     return inverseMatrix_;
@@ -117,15 +124,10 @@ const glm::quat& Transform::inverseRotation() const {
     return inverseRotation_;
 }
 
-void Transform::Changed() {
-    ++changes_;
-    Invalidate();
-}
-
-void Transform::Invalidate() {
-    if (stale_ == kAllKept) return;  // and so is everything under it
-    stale_ = kAllKept;
-    for (const auto& child : owner_.children()) child->transform().Invalidate();
+void Transform::Invalidate(std::uint8_t kept) {
+    if ((stale_ & kept) == kept) return;  // and so is everything under it
+    stale_ |= kept;
+    for (const auto& child : owner_.children()) child->transform().Invalidate(kept);
 }
 
 glm::vec3 Transform::position() const {
@@ -136,11 +138,6 @@ void Transform::SetPosition(const glm::vec3& world) {
     SetLocalPosition(glm::vec3(parentInverseMatrix() * glm::vec4(world, 1.0f)));
 }
 
-void Transform::SetLocalPosition(const glm::vec3& local) {
-    localPosition_ = local;
-    Changed();
-}
-
 glm::quat Transform::rotation() const {
     return keptRotation();
 }
@@ -149,14 +146,9 @@ void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(glm::normalize(parentInverseRotation() * world));
 }
 
-void Transform::SetLocalRotation(const glm::quat& local) {
-    localRotation_ = glm::normalize(local);
-    Changed();
-}
-
 void Transform::SetLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
-    Changed();
+    Changed(kMatrices);
 }
 
 void Transform::Move(const glm::vec3& delta, Space space) {

@@ -31,12 +31,26 @@ public:
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& local);
+    void SetLocalPosition(const glm::vec3& local) {
+        localPosition_ = local;
+        Changed(kMatrices);
+    }
 
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
     const glm::quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& local);
+    // Kept normalized (glm::normalize).
+    void SetLocalRotation(const glm::quat& local) { SetNormalizedLocalRotation(glm::normalize(local)); }
+    // For a rotation that has been through glm::normalize already, which is kept as it is: what
+    // SetLocalRotation(q) keeps is exactly SetNormalizedLocalRotation(glm::normalize(q)).
+    void SetNormalizedLocalRotation(const glm::quat& unit) {
+        localRotation_ = unit;
+        Changed(kAllKept);
+    }
+    // Takes a world rotation into the terms of this object's parent: the inverse of the parent's
+    // world rotation (of the identity, for a root). SetRotation(world) keeps exactly
+    // glm::normalize(glm::normalize(parentInverseRotation() * world)).
+    const glm::quat& parentInverseRotation() const;
     glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetEulerAngles(const glm::vec3& world_degrees) { SetRotation(QuatFromEuler(world_degrees)); }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
@@ -66,7 +80,7 @@ public:
 
     // The engine calls this when the object gets another parent: its world values, and those of
     // everything under it, are worked out again when next read.
-    void ParentChanged() { Invalidate(); }
+    void ParentChanged() { Invalidate(kAllKept); }
 
 private:
     // One bit per kept world value; a set bit is out of date. A value out of date on an object is
@@ -76,6 +90,7 @@ private:
         kInverseMatrix = 2,
         kRotation = 4,
         kInverseRotation = 8,
+        kMatrices = kMatrix | kInverseMatrix,  // what a move or a new scale changes
         kAllKept = 15,
     };
 
@@ -88,10 +103,12 @@ private:
     const glm::mat4& parentMatrix() const;
     const glm::mat4& parentInverseMatrix() const;
     const glm::quat& parentRotation() const;
-    const glm::quat& parentInverseRotation() const;
-    // A local write: count it and mark the kept values of this object and those under it stale.
-    void Changed();
-    void Invalidate();
+    // A local write: count it and mark what it changes stale here and everywhere under here.
+    void Changed(std::uint8_t kept) {
+        ++changes_;
+        if ((stale_ & kept) != kept) Invalidate(kept);
+    }
+    void Invalidate(std::uint8_t kept);
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
