@@ -177,14 +177,16 @@ void Tweens::Pack() {
 }
 
 void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
-    turns_.Clear();
+    localTurns_.Clear();
+    worldTurns_.Clear();
     for (std::size_t i = first; i < last; ++i) {
         const Tween& t = tweens_[i];
         Moment& m = moments_[i - first];
         m.what = Moment::kWait;
         if (!t.object) continue;
         // Fetched while the arithmetic goes on, so that the write finds the pose at hand.
-        __builtin_prefetch(&t.object->transform().localRotation(), 1);
+        __builtin_prefetch(&t.object->transform().localPosition(), 1);
+        __builtin_prefetch(&t.object->transform().localScale(), 1);
         const double elapsed = now - t.startTime;
         if (elapsed + Engine::kTimeSlack >= t.seconds) {
             m.what = Moment::kEnd;
@@ -195,18 +197,17 @@ void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
         if (elapsed <= 0) continue;
         m.what = Moment::kWrite;
         m.eased = static_cast<float>(kDefaultEase(elapsed / t.seconds));
-        if (t.channel == Channel::LocalRotation) {
-            m.lane = static_cast<std::uint8_t>(turns_.Add(t.turn, m.eased, nullptr));
-        } else if (t.channel == Channel::Rotation) {
-            // Taken through the parent's rotation as it is now; Write checks it is still that one.
-            const glm::quat& inverse = t.object->transform().parentInverseRotation();
-            m.lane = static_cast<std::uint8_t>(turns_.Add(t.turn, m.eased, &inverse));
-        }
+        if (t.channel == Channel::LocalRotation)
+            m.lane = static_cast<std::uint8_t>(localTurns_.Add(t.turn, m.eased));
+        else if (t.channel == Channel::Rotation)
+            m.lane = static_cast<std::uint8_t>(
+                worldTurns_.Add(t.turn, m.eased, t.object->transform().parentInverseRotation()));
     }
-    turns_.Run();
+    localTurns_.Run();
+    worldTurns_.Run();
 }
 
-void Tweens::Write(const Tween& t, const Moment& moment) const {
+[[gnu::always_inline]] inline void Tweens::Write(const Tween& t, const Moment& moment) const {
     Transform& transform = t.object->transform();
     const bool atEnd = moment.what == Moment::kEnd;
     switch (t.channel) {
@@ -228,18 +229,18 @@ void Tweens::Write(const Tween& t, const Moment& moment) const {
                 transform.SetRotation(t.turn.end());
             } else {
                 // What the batch kept is what SetRotation would keep, if the parent has not turned
-                // since (an earlier tween or callback of this frame may have turned it).
-                const glm::quat& then = turns_.parentInverse(moment.lane);
+                // since (a tween or completion callback earlier in the stretch may have turned it).
+                const glm::quat& then = worldTurns_.parentInverse(moment.lane);
                 const glm::quat& now = transform.parentInverseRotation();
                 if (std::memcmp(&then, &now, sizeof then) == 0)
-                    transform.SetNormalizedLocalRotation(turns_.local(moment.lane));
+                    transform.SetNormalizedLocalRotation(worldTurns_.local(moment.lane));
                 else
-                    transform.SetRotation(turns_.point(moment.lane));
+                    transform.SetRotation(worldTurns_.point(moment.lane));
             }
             break;
         case Channel::LocalRotation:
             atEnd ? transform.SetLocalRotation(t.turn.end())
-                  : transform.SetNormalizedLocalRotation(turns_.local(moment.lane));
+                  : transform.SetNormalizedLocalRotation(localTurns_.local(moment.lane));
             break;
     }
 }

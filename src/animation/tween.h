@@ -124,8 +124,8 @@ private:
     // writes, so that their turns can be worked out together.
     struct Moment {
         enum What : std::uint8_t { kWait, kWrite, kEnd } what = kWait;  // kWait: not moved yet
-        std::uint8_t lane = 0;                                          // of its turn in turns_
-        float eased = 0;                                                // the share of the way
+        std::uint8_t lane = 0;  // of its turn in localTurns_ or worldTurns_
+        float eased = 0;        // the share of the way
     };
     static constexpr std::size_t kStretch = TurnBatch::kCapacity;
 
@@ -162,7 +162,8 @@ private:
     std::vector<Ticket> tickets_;
     std::vector<std::uint32_t> freeTickets_;
     std::array<Moment, kStretch> moments_;
-    TurnBatch turns_;
+    TurnBatch localTurns_{TurnBatch::Terms::Local};
+    TurnBatch worldTurns_{TurnBatch::Terms::World};
 };
 
 }  // namespace platform

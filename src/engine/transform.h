@@ -111,11 +111,12 @@ private:
     void Invalidate(std::uint8_t kept);
 
     SceneObject& owner_;
+    // What every write touches, together.
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    std::uint64_t changes_ = 0;
     mutable std::uint8_t stale_ = kAllKept;
+    std::uint64_t changes_ = 0;
     mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::mat4 matrix_{1.0f};
