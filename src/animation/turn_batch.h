@@ -23,7 +23,6 @@ public:
     explicit TurnBatch(Terms terms) : terms_(terms) {}
 
     void Clear() { count_ = 0; }
-    bool full() const { return count_ == kCapacity; }
     // Add the point at share `a` of arc (for world terms, under a parent of that inverse
     // rotation); returns the turn's lane.
     std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse = glm::quat(1, 0, 0, 0));
