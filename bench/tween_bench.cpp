@@ -1,9 +1,11 @@
 // The cost of the tween service in a frame: many live tweens on many objects, and the walker's pile
-// of turns on one object. The result is shown against the 16.7 ms frame of a phone at 60 fps.
+// of turns on one object. The result is shown against the 16.7 ms frame of a phone at 60 fps, and
+// per live tween (items per second, ns_per_tween) to set beside other tween libraries.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <new>
@@ -61,13 +63,17 @@ void KeepGoing(SceneObject& o, int kind, int round) {
     });
 }
 
-// The time and allocations of the frames since start and allocations_before.
+// The time and allocations of the frames since start and allocations_before, with running tweens
+// live in each frame; every live tween advanced in a frame counts as an item.
 void Report(benchmark::State& state, std::chrono::steady_clock::time_point start,
             long long allocations_before, std::size_t running) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const long long allocated = allocations - allocations_before;  // before the counters allocate
     const double frames = static_cast<double>(state.iterations());
     const double frameSeconds = elapsed.count() / frames;
-    state.counters["allocations_per_frame"] = static_cast<double>(allocations - allocations_before) / frames;
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(running));
+    state.counters["allocations_per_frame"] = static_cast<double>(allocated) / frames;
+    state.counters["ns_per_tween"] = frameSeconds * 1e9 / static_cast<double>(running);
     state.counters["ms_per_frame"] = frameSeconds * 1e3;
     state.counters["share_of_60fps_frame"] = frameSeconds / (1.0 / 60.0);
     state.counters["tweens"] = static_cast<double>(running);
@@ -87,7 +93,7 @@ void BM_ManyTweens(benchmark::State& state) {
         if (i % 10 == 0) root = &o;
         for (int k = 0; k < perObject; ++k) KeepGoing(o, i + k, k);
     }
-    engine.RunFrames(120);  // past the first completions, into the steady state
+    engine.RunFrames(600);  // past the first rounds of completions, into the steady state
     const std::size_t expected = static_cast<std::size_t>(objects) * static_cast<std::size_t>(perObject);
     if (platform::Tweens::Of(engine).running() != expected)
         state.SkipWithError("the tweens did not keep going");
@@ -111,7 +117,7 @@ void BM_TurnsOnOneObject(benchmark::State& state) {
         platform::Rotate(passenger, {0, 120, 0}, seconds);
         engine.RunFrame();
     };
-    for (int i = 0; i < pile; ++i) frame();
+    for (int i = 0; i < 2 * pile; ++i) frame();  // built up, then past the first completions
     if (platform::Tweens::Of(engine).running() + 1 < static_cast<std::size_t>(pile))
         state.SkipWithError("the pile of turns did not build up");
 

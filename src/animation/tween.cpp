@@ -1,6 +1,7 @@
 #include "animation/tween.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "animation/easing.h"
 #include "base/error.h"
@@ -89,8 +90,8 @@ TweenHandle Tweens::StartMove(SceneObject& object, Coordinates coordinates, glm:
 TweenHandle Tweens::StartTurn(SceneObject& object, Coordinates coordinates, glm::quat to, double seconds) {
     const bool local = coordinates == Coordinates::Local;
     Tween& t = Begin(object, local ? Channel::LocalRotation : Channel::Rotation, seconds);
-    t.rotation.from = local ? object.transform().localRotation() : object.transform().rotation();
-    t.rotation.to = to;
+    t.turn =
+        ShortArc::Between(local ? object.transform().localRotation() : object.transform().rotation(), to);
     return HandleOf(t);
 }
 
@@ -106,8 +107,8 @@ Tweens::Tween& Tweens::Begin(SceneObject& object, Channel channel, double second
     }
     tickets_[ticket].index = static_cast<std::uint32_t>(tweens_.size());
     Tween& t = tweens_.emplace_back();
+    tickets_[ticket].alive = object.weak_from_this();
     t.object = &object;
-    t.alive = object.weak_from_this();
     t.startTime = engine_.time();
     t.seconds = seconds > 0 ? seconds : 0;  // also catches NaN
     t.ticket = ticket;
@@ -123,83 +124,145 @@ Tweens::Ticket* Tweens::Find(std::uint32_t ticket, std::uint32_t generation) {
 }
 
 std::size_t Tweens::running() const {
-    return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), ObjectStays));
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [this](const Tween& t) { return ObjectStays(t); }));
+}
+
+void Tweens::OnObjectLeaving(SceneObject&) {
+    sweepDue_ = true;
+}
+
+void Tweens::SweepIfDue() {
+    if (!sweepDue_) return;
+    sweepDue_ = false;
+    for (Tween& t : tweens_)
+        if (t.object && !ObjectStays(t)) End(t);  // dropped: no last write, no callback
 }
 
 void Tweens::Advance(double) {
+    SweepIfDue();
     // Progress is read from the engine's clock, as waits are, so a tween and a wait of the same
     // length started together end in the same frame.
     const double now = engine_.time();
     // Tweens started by completion callbacks take their first step in the next frame.
     const std::size_t due = tweens_.size();
+    for (std::size_t first = 0; first < due; first += kStretch) {
+        const std::size_t last = std::min(due, first + kStretch);
+        Prepare(first, last, now);
+        for (std::size_t i = first; i < last; ++i) {
+            const Moment& m = moments_[i - first];
+            Tween& t = tweens_[i];
+            if (m.what == Moment::kWait || !t.object) continue;
+            Write(t, m);
+            if (m.what == Moment::kEnd) Finish(t);
+        }
+    }
+    Pack();
+}
+
+void Tweens::Pack() {
+    // Packing moves every tween after the first gap, so it waits until the gaps are a fair share.
+    if (gaps_ * 8 < tweens_.size()) return;
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < due; ++i) {
-        if (!Step(i, now)) continue;
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        if (!tweens_[i].object) continue;
         if (kept != i) {
-            tweens_[kept] = std::move(tweens_[i]);
+            tweens_[kept] = tweens_[i];
             tickets_[tweens_[kept].ticket].index = static_cast<std::uint32_t>(kept);
         }
         ++kept;
     }
-    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(kept),
-                  tweens_.begin() + static_cast<std::ptrdiff_t>(due));
-    for (std::size_t i = kept; i < tweens_.size(); ++i)
-        tickets_[tweens_[i].ticket].index = static_cast<std::uint32_t>(i);
+    tweens_.resize(kept);
+    gaps_ = 0;
 }
 
-bool Tweens::Step(std::size_t index, double now) {
-    const Tween& t = tweens_[index];
-    if (!ObjectStays(t)) {
-        End(t);  // dropped: no last write, no callback
-        return false;
+void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
+    localTurns_.Clear();
+    worldTurns_.Clear();
+    for (std::size_t i = first; i < last; ++i) {
+        const Tween& t = tweens_[i];
+        Moment& m = moments_[i - first];
+        m.what = Moment::kWait;
+        if (!t.object) continue;
+        // Fetched while the arithmetic goes on, so that the write finds the pose at hand.
+        __builtin_prefetch(&t.object->transform().localPosition(), 1);
+        __builtin_prefetch(&t.object->transform().localScale(), 1);
+        const double elapsed = now - t.startTime;
+        if (elapsed + Engine::kTimeSlack >= t.seconds) {
+            m.what = Moment::kEnd;
+            continue;
+        }
+        // A tween started in this frame has not moved yet: writing its start value would undo what
+        // the tweens started before it wrote this frame (a turn started every frame would hold still).
+        if (elapsed <= 0) continue;
+        m.what = Moment::kWrite;
+        m.eased = static_cast<float>(kDefaultEase(elapsed / t.seconds));
+        if (t.channel == Channel::LocalRotation)
+            m.lane = static_cast<std::uint8_t>(localTurns_.Add(t.turn, m.eased));
+        else if (t.channel == Channel::Rotation)
+            m.lane = static_cast<std::uint8_t>(
+                worldTurns_.Add(t.turn, m.eased, t.object->transform().parentInverseRotation()));
     }
-    const double elapsed = now - t.startTime;
-    const bool atEnd = elapsed + Engine::kTimeSlack >= t.seconds;
-    // A tween started in this frame has not moved yet: writing its start value would undo what
-    // the tweens started before it wrote this frame (a turn started every frame would hold still).
-    if (!atEnd && elapsed <= 0) return true;
-    Write(t, atEnd, atEnd ? 1.0f : static_cast<float>(kDefaultEase(elapsed / t.seconds)));
-    if (!atEnd) return true;
+    localTurns_.Run();
+    worldTurns_.Run();
+}
+
+[[gnu::always_inline]] inline void Tweens::Write(const Tween& t, const Moment& moment) const {
+    Transform& transform = t.object->transform();
+    const bool atEnd = moment.what == Moment::kEnd;
+    switch (t.channel) {
+        case Channel::Position:
+        case Channel::LocalPosition: {
+            const bool local = t.channel == Channel::LocalPosition;
+            glm::vec3 value = atEnd ? t.position.to : glm::mix(t.position.from, t.position.to, moment.eased);
+            if (t.axis != kAllAxes) {
+                // The other axes as they are; picked, not indexed, which keeps it all in registers.
+                const glm::vec3 whole = local ? transform.localPosition() : transform.position();
+                value = glm::vec3(t.axis == 0 ? value.x : whole.x, t.axis == 1 ? value.y : whole.y,
+                                  t.axis == 2 ? value.z : whole.z);
+            }
+            local ? transform.SetLocalPosition(value) : transform.SetPosition(value);
+            break;
+        }
+        case Channel::Rotation:
+            if (atEnd) {
+                transform.SetRotation(t.turn.end());
+            } else {
+                // What the batch kept is what SetRotation would keep, if the parent has not turned
+                // since (a tween or completion callback earlier in the stretch may have turned it).
+                const glm::quat& then = worldTurns_.parentInverse(moment.lane);
+                const glm::quat& now = transform.parentInverseRotation();
+                if (std::memcmp(&then, &now, sizeof then) == 0)
+                    transform.SetNormalizedLocalRotation(worldTurns_.local(moment.lane));
+                else
+                    transform.SetRotation(worldTurns_.point(moment.lane));
+            }
+            break;
+        case Channel::LocalRotation:
+            atEnd ? transform.SetLocalRotation(t.turn.end())
+                  : transform.SetNormalizedLocalRotation(localTurns_.local(moment.lane));
+            break;
+    }
+}
+
+void Tweens::Finish(Tween& t) {
     // The callback may start tweens, which can move this one and reuse its ticket: both are read
     // before it runs, and not after.
     Ticket ticket = std::move(tickets_[t.ticket]);
     const SceneObject& object = *t.object;
     End(t);
     if (ticket.onComplete) RunCallback(ticket, object);
-    return false;
+    // It may also have made objects leave, whose tweens must not write again.
+    SweepIfDue();
 }
 
-void Tweens::Write(const Tween& t, bool at_end, float eased) {
-    Transform& transform = t.object->transform();
-    switch (t.channel) {
-        case Channel::Position:
-        case Channel::LocalPosition: {
-            const bool local = t.channel == Channel::LocalPosition;
-            glm::vec3 value = at_end ? t.position.to : glm::mix(t.position.from, t.position.to, eased);
-            if (t.axis != kAllAxes) {
-                glm::vec3 whole = local ? transform.localPosition() : transform.position();
-                whole[t.axis] = value[t.axis];
-                value = whole;
-            }
-            local ? transform.SetLocalPosition(value) : transform.SetPosition(value);
-            break;
-        }
-        case Channel::Rotation:
-        case Channel::LocalRotation: {
-            // glm::slerp turns along the shorter of the two arcs between the rotations.
-            const glm::quat value =
-                at_end ? t.rotation.to : glm::slerp(t.rotation.from, t.rotation.to, eased);
-            t.channel == Channel::LocalRotation ? transform.SetLocalRotation(value)
-                                                : transform.SetRotation(value);
-            break;
-        }
-    }
-}
-
-void Tweens::End(const Tween& t) {
+void Tweens::End(Tween& t) {
+    t.object = nullptr;
+    ++gaps_;
     Ticket& k = tickets_[t.ticket];
     k.index = kEnded;
     ++k.generation;
+    k.alive.reset();
     k.onComplete = nullptr;
     k.owner.reset();
     k.owned = false;

@@ -12,6 +12,7 @@
 //     platform::MoveLocalPositionAxis(alertMessage->object(), platform::Axis::X, 0, 1);
 //     platform::RotateLocal(*Cam, At(rot, p - 1, "rot"), 2).OnComplete(*this, [this, p] { ShotDone(p); });
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -20,6 +21,8 @@
 #include <optional>
 #include <vector>
 
+#include "animation/short_arc.h"
+#include "animation/turn_batch.h"
 #include "engine/engine.h"
 
 namespace platform {
@@ -85,6 +88,7 @@ public:
     std::size_t running() const;
 
     void Advance(double seconds) override;
+    void OnObjectLeaving(SceneObject& object) override;
 
 private:
     friend class TweenHandle;
@@ -92,51 +96,74 @@ private:
     static constexpr std::int8_t kAllAxes = -1;
     static constexpr std::uint32_t kEnded = ~0u;
 
-    // What a handle names: where its tween is now, and its callback, kept apart from the tweens
-    // so that the frame's walk over them stays dense.
+    // What a handle names: where its tween is now, its object's life and its callback, kept apart
+    // from the tweens so that the frame's walk over them stays dense.
     struct Ticket {
         std::uint32_t index = kEnded;  // in tweens_, or kEnded
         std::uint32_t generation = 0;
+        std::weak_ptr<SceneObject> alive;  // expired once the object is freed, whatever reuses its memory
         std::function<void()> onComplete;
         std::weak_ptr<const Component> owner;
         bool owned = false;  // the callback belongs to owner
     };
     struct Tween {
-        SceneObject* object = nullptr;
-        std::weak_ptr<SceneObject> alive;  // expired once the object is freed, whatever reuses its memory
+        SceneObject* object = nullptr;  // nullptr once ended: a gap until the list is packed
         double startTime = 0;
         double seconds = 0;
         union {
             struct {
                 glm::vec3 from, to;
             } position;
-            struct {
-                glm::quat from, to;
-            } rotation;
+            ShortArc turn;
         };
         std::uint32_t ticket = 0;
         Channel channel = Channel::Position;
         std::int8_t axis = kAllAxes;
     };
+    // What a tween does in this frame, worked out for a stretch of tweens before any of them
+    // writes, so that their turns can be worked out together.
+    struct Moment {
+        enum What : std::uint8_t { kWait, kWrite, kEnd } what = kWait;  // kWait: not moved yet
+        std::uint8_t lane = 0;  // of its turn in localTurns_ or worldTurns_
+        float eased = 0;        // the share of the way
+    };
+    static constexpr std::size_t kStretch = TurnBatch::kCapacity;
 
     // A new tween on object, placed last in the writing order; its values are left to the caller.
     Tween& Begin(SceneObject& object, Channel channel, double seconds);
     TweenHandle HandleOf(const Tween& t) { return {this, t.ticket, tickets_[t.ticket].generation}; }
     // The ticket of a running tween, or nullptr.
     Ticket* Find(std::uint32_t ticket, std::uint32_t generation);
-    static bool ObjectStays(const Tween& t) { return !t.alive.expired() && !t.object->hasLeft(); }
-    // Write the tween's value for this moment; false once it has ended or been dropped.
-    bool Step(std::size_t index, double now);
-    static void Write(const Tween& t, bool at_end, float eased);
-    // Free the tween's ticket; its handles read as inactive from now on.
-    void End(const Tween& t);
+    bool ObjectStays(const Tween& t) const {
+        return t.object && !tickets_[t.ticket].alive.expired() && !t.object->hasLeft();
+    }
+    // Drop every tween whose object has left since the last sweep. Objects only leave (and are
+    // only freed) after the engine has told the service, so between sweeps every tween's object
+    // is known to stay and the frame's walk need not look.
+    void SweepIfDue();
+    // Work out the moments of tweens [first, last) and their turns.
+    void Prepare(std::size_t first, std::size_t last, double now);
+    // Write the tween's value for its moment.
+    void Write(const Tween& t, const Moment& moment) const;
+    // End a tween that has reached its end and run its callback.
+    void Finish(Tween& t);
+    // Free the tween's ticket (its handles read as inactive from now on) and leave a gap in its
+    // place.
+    void End(Tween& t);
+    // Close the gaps, keeping the order, once there are enough of them to be worth it.
+    void Pack();
     // Run a completion callback under the guard for handlers, unless its owner has left.
     void RunCallback(Ticket& ticket, const SceneObject& object);
 
     Engine& engine_;
-    std::vector<Tween> tweens_;  // running, in the order they were started
+    std::vector<Tween> tweens_;  // running, in the order they were started, with gaps
+    std::size_t gaps_ = 0;
+    bool sweepDue_ = false;
     std::vector<Ticket> tickets_;
     std::vector<std::uint32_t> freeTickets_;
+    std::array<Moment, kStretch> moments_;
+    TurnBatch localTurns_{TurnBatch::Terms::Local};
+    TurnBatch worldTurns_{TurnBatch::Terms::World};
 };
 
 }  // namespace platform

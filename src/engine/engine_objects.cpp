@@ -249,6 +249,7 @@ void Engine::SetParent(SceneObject& object, SceneObject* parent) {
     auto& siblings = object.parent_ ? object.parent_->children_ : RootListOf(object);
     std::erase(siblings, self);
     object.parent_ = parent;
+    object.transform_.ParentChanged();
     if (parent) {
         parent->children_.push_back(self);
         object.kept_ = false;
@@ -281,6 +282,7 @@ void Engine::Remove(SceneObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : RootListOf(object);
     std::erase(siblings, self);
     object.parent_ = nullptr;
+    object.transform_.ParentChanged();
 }
 
 void Engine::RemoveTree(SceneObject& object) {

@@ -42,20 +42,92 @@ glm::vec3 EulerFromQuat(const glm::quat& qin) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-glm::mat4 Transform::parentMatrix() const {
+namespace {
+constexpr glm::mat4 kIdentityMatrix(1.0f);
+constexpr glm::quat kIdentityRotation(1.0f, 0.0f, 0.0f, 0.0f);
+
+// A root's world writes go through the inverses of the identity as inversion gives them, signed
+// zeros and all, so that they keep their exact results.
+const glm::mat4& RootInverseMatrix() {
+    static const glm::mat4 m = glm::inverse(kIdentityMatrix);
+    return m;
+}
+const glm::quat& RootInverseRotation() {
+    static const glm::quat q = glm::inverse(kIdentityRotation);
+    return q;
+}
+}  // namespace
+
+const glm::mat4& Transform::parentMatrix() const {
     const SceneObject* p = owner_.parent();
-    return p ? p->transform().worldMatrix() : glm::mat4(1.0f);
+    return p ? p->transform().matrix() : kIdentityMatrix;
 }
 
-glm::quat Transform::parentRotation() const {
+const glm::mat4& Transform::parentInverseMatrix() const {
     const SceneObject* p = owner_.parent();
-    return p ? p->transform().rotation() : glm::quat(1, 0, 0, 0);
+    return p ? p->transform().inverseMatrix() : RootInverseMatrix();
 }
 
-glm::mat4 Transform::worldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    return parentMatrix() * local;
+const glm::quat& Transform::parentRotation() const {
+    const SceneObject* p = owner_.parent();
+    return p ? p->transform().keptRotation() : kIdentityRotation;
+}
+
+const glm::quat& Transform::parentInverseRotation() const {
+    const SceneObject* p = owner_.parent();
+    return p ? p->transform().inverseRotation() : RootInverseRotation();
+}
+
+const glm::mat4& Transform::matrix() const {
+    if (stale_ & kMatrix) {
+        const glm::mat4 local = glm::translate(kIdentityMatrix, localPosition_) *
+                                glm::mat4_cast(localRotation_) * glm::scale(kIdentityMatrix, localScale_);
+        matrix_ = parentMatrix() * local;
+        stale_ &= ~kMatrix;
+    }
+    return matrix_;
+}
+
+const glm::mat4& Transform::inverseMatrix() const {
+    if (stale_ & kInverseMatrix) {
+        // The local matrix undone: the translation, then the turn (the transposed rotation, as
+        // local rotations are kept normalized), then the scale; built entry by entry.
+        const glm::mat3 turn = glm::mat3_cast(localRotation_);
+        const glm::vec3 shrink = 1.0f / localScale_;
+        glm::mat4 local(0.0f);
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row) local[column][row] = turn[row][column] * shrink[row];
+        const glm::vec3 back = glm::vec3(local[0]) * localPosition_.x +
+                               glm::vec3(local[1]) * localPosition_.y +
+                               glm::vec3(local[2]) * localPosition_.z;
+        local[3] = glm::vec4(-back, 1.0f);
+        const SceneObject* p = owner_.parent();
+        inverseMatrix_ = p ? local * p->transform().inverseMatrix() : local;
+        stale_ &= ~kInverseMatrix;
+    }
+    return inverseMatrix_;
+}
+
+const glm::quat& Transform::keptRotation() const {
+    if (stale_ & kRotation) {
+        rotation_ = glm::normalize(parentRotation() * localRotation_);
+        stale_ &= ~kRotation;
+    }
+    return rotation_;
+}
+
+const glm::quat& Transform::inverseRotation() const {
+    if (stale_ & kInverseRotation) {
+        inverseRotation_ = glm::inverse(keptRotation());
+        stale_ &= ~kInverseRotation;
+    }
+    return inverseRotation_;
+}
+
+void Transform::Invalidate(std::uint8_t kept) {
+    if ((stale_ & kept) == kept) return;  // and so is everything under it
+    stale_ |= kept;
+    for (const auto& child : owner_.children()) child->transform().Invalidate(kept);
 }
 
 glm::vec3 Transform::position() const {
@@ -63,30 +135,20 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    SetLocalPosition(glm::vec3(glm::inverse(parentMatrix()) * glm::vec4(world, 1.0f)));
-}
-
-void Transform::SetLocalPosition(const glm::vec3& local) {
-    localPosition_ = local;
-    ++changes_;
+    SetLocalPosition(glm::vec3(parentInverseMatrix() * glm::vec4(world, 1.0f)));
 }
 
 glm::quat Transform::rotation() const {
-    return glm::normalize(parentRotation() * localRotation_);
+    return keptRotation();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    SetLocalRotation(glm::normalize(glm::inverse(parentRotation()) * world));
-}
-
-void Transform::SetLocalRotation(const glm::quat& local) {
-    localRotation_ = glm::normalize(local);
-    ++changes_;
+    SetLocalRotation(glm::normalize(parentInverseRotation() * world));
 }
 
 void Transform::SetLocalScale(const glm::vec3& scale) {
     localScale_ = scale;
-    ++changes_;
+    Changed(kMatrices);
 }
 
 void Transform::Move(const glm::vec3& delta, Space space) {

@@ -2,6 +2,11 @@
 // The pose of a scene object: local position, rotation and scale relative to its parent, with the
 // world pose derived through the parents. Y is up and +Z is an object's forward axis. Euler angles
 // are in degrees and turn about Z, then X, then Y.
+//
+// World values are kept once worked out, and worked out again only after a write to the object or
+// to one of its parents, or after the object gets another parent; a world write maps the value
+// into the parent's terms through the parent's kept inverse, built from its local poses (no 4x4
+// inversion).
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -26,12 +31,26 @@ public:
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& local);
+    void SetLocalPosition(const glm::vec3& local) {
+        localPosition_ = local;
+        Changed(kMatrices);
+    }
 
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
     const glm::quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& local);
+    // Kept normalized (glm::normalize).
+    void SetLocalRotation(const glm::quat& local) { SetNormalizedLocalRotation(glm::normalize(local)); }
+    // For a rotation that has been through glm::normalize already, which is kept as it is: what
+    // SetLocalRotation(q) keeps is exactly SetNormalizedLocalRotation(glm::normalize(q)).
+    void SetNormalizedLocalRotation(const glm::quat& unit) {
+        localRotation_ = unit;
+        Changed(kAllKept);
+    }
+    // Takes a world rotation into the terms of this object's parent: the inverse of the parent's
+    // world rotation (of the identity, for a root). SetRotation(world) keeps exactly
+    // glm::normalize(glm::normalize(parentInverseRotation() * world)).
+    const glm::quat& parentInverseRotation() const;
     glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetEulerAngles(const glm::vec3& world_degrees) { SetRotation(QuatFromEuler(world_degrees)); }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
@@ -54,20 +73,54 @@ public:
     void FacePoint(const glm::vec3& world_point);
 
     // Local-to-world matrix (translation, rotation and scale of every parent).
-    glm::mat4 worldMatrix() const;
+    glm::mat4 worldMatrix() const { return matrix(); }
 
     // Grows whenever game code sets this pose, so physics can tell a teleport from its own moves.
     std::uint64_t changeCount() const { return changes_; }
 
+    // The engine calls this when the object gets another parent: its world values, and those of
+    // everything under it, are worked out again when next read.
+    void ParentChanged() { Invalidate(kAllKept); }
+
 private:
-    glm::mat4 parentMatrix() const;
-    glm::quat parentRotation() const;
+    // One bit per kept world value; a set bit is out of date. A value out of date on an object is
+    // out of date on everything under it too, which lets Invalidate stop at a stale object.
+    enum Kept : std::uint8_t {
+        kMatrix = 1,
+        kInverseMatrix = 2,
+        kRotation = 4,
+        kInverseRotation = 8,
+        kMatrices = kMatrix | kInverseMatrix,  // what a move or a new scale changes
+        kAllKept = 15,
+    };
+
+    // Kept values, worked out again when out of date.
+    const glm::mat4& matrix() const;
+    const glm::mat4& inverseMatrix() const;  // world to local
+    const glm::quat& keptRotation() const;
+    const glm::quat& inverseRotation() const;
+    // The parent's kept values, or the identity for a root.
+    const glm::mat4& parentMatrix() const;
+    const glm::mat4& parentInverseMatrix() const;
+    const glm::quat& parentRotation() const;
+    // A local write: count it and mark what it changes stale here and everywhere under here.
+    void Changed(std::uint8_t kept) {
+        ++changes_;
+        if ((stale_ & kept) != kept) Invalidate(kept);
+    }
+    void Invalidate(std::uint8_t kept);
 
     SceneObject& owner_;
+    // What every write touches, together.
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable std::uint8_t stale_ = kAllKept;
     std::uint64_t changes_ = 0;
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::mat4 matrix_{1.0f};
+    mutable glm::mat4 inverseMatrix_{1.0f};
 };
 
 }  // namespace platform

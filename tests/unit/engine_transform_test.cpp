@@ -1,7 +1,9 @@
 // The pose of scene objects: world and local position and rotation through scaled and turned
-// parents, Euler angles in degrees, moves and turns in the world's axes or the object's own, and
-// facing a point with the world's up axis kept up.
+// parents, Euler angles in degrees, moves and turns in the world's axes or the object's own, facing
+// a point with the world's up axis kept up, and kept world values that follow every change above.
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine_fixture.h"
@@ -166,6 +168,126 @@ TEST_F(TransformTest, FacingAPointKeepsTheWorldUpAxisUp) {
     // A child faces in world space, whatever its parent's turn.
     child().FacePoint({12, 0, -10});
     EXPECT_TRUE(Near(child().forward(), {0, 0, -1}));
+}
+
+// The world matrix worked out afresh from the local poses up the chain, with nothing kept.
+glm::mat4 FreshWorldMatrix(const platform::SceneObject& o) {
+    const platform::Transform& t = o.transform();
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), t.localPosition()) *
+                            glm::mat4_cast(t.localRotation()) * glm::scale(glm::mat4(1.0f), t.localScale());
+    return (o.parent() ? FreshWorldMatrix(*o.parent()) : glm::mat4(1.0f)) * local;
+}
+
+glm::quat FreshRotation(const platform::SceneObject& o) {
+    const glm::quat parent = o.parent() ? FreshRotation(*o.parent()) : glm::quat(1, 0, 0, 0);
+    return glm::normalize(parent * o.transform().localRotation());
+}
+
+::testing::AssertionResult MatchesFreshWorldPose(const platform::SceneObject& o) {
+    const platform::Transform& t = o.transform();
+    const glm::mat4 fresh = FreshWorldMatrix(o);
+    for (int column = 0; column < 4; ++column)
+        if (!Near(glm::vec3(t.worldMatrix()[column]), glm::vec3(fresh[column])))
+            return ::testing::AssertionFailure() << o.path() << ": the world matrix is out of date";
+    if (!Near(t.position(), glm::vec3(fresh[3])))
+        return ::testing::AssertionFailure() << o.path() << ": the world position is out of date";
+    if (!SameRotation(t.rotation(), FreshRotation(o)))
+        return ::testing::AssertionFailure() << o.path() << ": the world rotation is out of date";
+    return ::testing::AssertionSuccess();
+}
+
+// A free root, and a turned and scaled parent over a child over a grandchild, built anew per case.
+struct Chain {
+    platform::SceneObject *free, *parent, *child, *grandchild;
+    std::vector<platform::SceneObject*> all() const { return {free, parent, child, grandchild}; }
+};
+
+Chain MakeChain(platform::Engine& engine, const std::string& suffix) {
+    Chain c;
+    c.free = &engine.CreateObject("Free" + suffix);
+    c.free->transform().SetLocalPosition({0, -5, 2});
+    c.free->transform().SetLocalEulerAngles({0, 0, 90});
+    c.free->transform().SetLocalScale({3, 1, 1});
+    c.parent = &engine.CreateObject("Parent" + suffix);
+    c.parent->transform().SetLocalPosition({10, 0, 0});
+    c.parent->transform().SetLocalEulerAngles({0, 90, 0});
+    c.parent->transform().SetLocalScale({2, 2, 2});
+    c.child = &engine.CreateObject("Child", c.parent);
+    c.child->transform().SetLocalPosition({0, 0, 1});
+    c.grandchild = &engine.CreateObject("Grandchild", c.child);
+    c.grandchild->transform().SetLocalPosition({0, 1, 0});
+    return c;
+}
+
+TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    struct Case {
+        const char* name;
+        std::function<void(const Chain&)> change;
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [](const Chain& c) {
+             c.parent->transform().SetLocalPosition({-4, 3, 8});
+         }},
+        {"parent moved in world terms",
+         [](const Chain& c) {
+             c.parent->transform().Move({0, 0, 2});
+         }},
+        {"parent turned",
+         [](const Chain& c) {
+             c.parent->transform().SetLocalEulerAngles({30, 10, 70});
+         }},
+        {"parent turned in world terms",
+         [](const Chain& c) {
+             c.parent->transform().Turn({0, 45, 0}, Space::World);
+         }},
+        {"parent scaled",
+         [](const Chain& c) {
+             c.parent->transform().SetLocalScale({1, 3, 0.5f});
+         }},
+        {"parent given a parent", [](const Chain& c) { c.parent->SetParent(c.free); }},
+        {"child given another parent", [](const Chain& c) { c.child->SetParent(c.free); }},
+        {"child made a root", [](const Chain& c) { c.child->SetParent(nullptr); }},
+        {"child moved",
+         [](const Chain& c) {
+             c.child->transform().SetPosition({1, 2, 3});
+         }},
+        {"child turned",
+         [](const Chain& c) {
+             c.child->transform().SetRotation(QuatFromEuler({5, 6, 7}));
+         }},
+    };
+    int n = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Chain chain = MakeChain(engine, std::to_string(n++));
+        // Read every world value first, so that what the change must reach is kept.
+        for (const platform::SceneObject* o : chain.all()) ASSERT_TRUE(MatchesFreshWorldPose(*o));
+        k.change(chain);
+        for (const platform::SceneObject* o : chain.all()) EXPECT_TRUE(MatchesFreshWorldPose(*o));
+    }
+}
+
+TEST_F(TransformTest, WorldWritesUnderATurnedUnevenlyScaledChainComeBack) {
+    parent().SetLocalScale({2, 0.5f, 4});
+    parent().SetLocalEulerAngles({20, 75, -30});
+    child().SetLocalScale({1, 3, 1});
+    child().SetLocalEulerAngles({0, 0, 40});
+    const glm::vec3 points[] = {{0, 0, 0}, {12, -3, 7.5f}, {-100, 40, 0.25f}};
+    const glm::vec3 turns[] = {{0, 0, 0}, {10, 200, 30}, {-80, 5, 170}};
+    for (const char* path : {"/Parent/Child", "/Parent/Child/Grandchild"}) {
+        SCOPED_TRACE(path);
+        platform::Transform* t = &Obj(path).transform();
+        for (const glm::vec3& p : points) {
+            t->SetPosition(p);
+            EXPECT_TRUE(Near(t->position(), p));
+            EXPECT_TRUE(MatchesFreshWorldPose(Obj(path)));
+        }
+        for (const glm::vec3& e : turns) {
+            t->SetRotation(QuatFromEuler(e));
+            EXPECT_TRUE(SameRotation(t->rotation(), QuatFromEuler(e)));
+        }
+    }
 }
 
 TEST_F(TransformTest, EveryPoseChangeIsCounted) {

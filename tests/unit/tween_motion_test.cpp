@@ -224,6 +224,37 @@ TEST_F(TweenTest, TweensOnOneObjectWriteInTheOrderTheyWereStarted) {
     EXPECT_EQ(o.transform().position(), glm::vec3(0, 10, 0));
 }
 
+// A world turn under a parent that turns in the same frame takes the parent's turn as it is when
+// the world turn writes: the parent's new one if the parent's tween was started first, its old one
+// if second.
+TEST_F(TweenTest, AWorldTurnUnderATurningParentTakesTheParentsTurnInStartOrder) {
+    for (const bool parentFirst : {true, false}) {
+        SCOPED_TRACE(parentFirst ? "parent started first" : "child started first");
+        SceneObject& parent = Make("Parent", {0, 0, 0}, {0, 10, 0});
+        SceneObject& child = Make("Child", {0, 0, 1}, {0, 0, 0}, &parent);
+        const glm::quat parentFrom = parent.transform().localRotation(),
+                        childFrom = child.transform().rotation();
+        const glm::quat parentTo = platform::QuatFromEuler({0, 100, 0}),
+                        childTo = platform::QuatFromEuler({30, 0, 0});
+        const auto turnParent = [&] { platform::RotateLocal(parent, {0, 100, 0}, 1); };
+        const auto turnChild = [&] { platform::Rotate(child, {30, 0, 0}, 1); };
+        parentFirst ? (turnParent(), turnChild()) : (turnChild(), turnParent());
+        engine.RunFrames(20);
+        // The parent turns about 2 degrees a frame here, so the wrong frame's turn shows.
+        const auto share = [](int frames) {
+            return static_cast<float>(platform::kDefaultEase(frames / 60.0));
+        };
+        SceneObject& twinParent = Make("TwinParent");
+        twinParent.transform().SetLocalRotation(
+            glm::slerp(parentFrom, parentTo, share(parentFirst ? 20 : 19)));
+        SceneObject& twin = Make("Twin", {0, 0, 1}, {0, 0, 0}, &twinParent);
+        twin.transform().SetRotation(glm::slerp(childFrom, childTo, share(20)));
+        EXPECT_LT(DegreesBetween(child.transform().localRotation(), twin.transform().localRotation()), 0.01f);
+        for (SceneObject* o : {&parent, &twinParent}) o->Destroy();
+        engine.RunFrame();
+    }
+}
+
 // The walker's pile: a fresh turn toward the same heading started in every frame's handlers. A
 // turn started in a frame has not moved in it, so it must not write back the rotation it started
 // from over the older turns' progress: the object keeps turning toward the heading.

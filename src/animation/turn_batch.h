@@ -1,0 +1,55 @@
+#pragma once
+// The turns of many tweens worked out together, four at a time: for each, the point on its arc at
+// its share of the way, and the local rotation a transform keeps for that point. Each lane does
+// exactly what glm does for one rotation at a time, operation for operation, so every result has
+// the bits glm::slerp and Transform::SetLocalRotation or SetRotation give.
+
+#include <array>
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "animation/short_arc.h"
+
+namespace platform {
+
+class TurnBatch {
+public:
+    static constexpr std::size_t kCapacity = 64;
+    // Local turns are kept as normalized; world turns are taken through the parent's inverse
+    // rotation first, as SetRotation takes them.
+    enum class Terms { Local, World };
+
+    explicit TurnBatch(Terms terms) : terms_(terms) {}
+
+    void Clear() { count_ = 0; }
+    // Add the point at share `a` of arc (for world terms, under a parent of that inverse
+    // rotation); returns the turn's lane.
+    std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse = glm::quat(1, 0, 0, 0));
+    // Work out every turn added since Clear.
+    void Run();
+
+    // The point on the arc (what glm::slerp gives).
+    const glm::quat& point(std::size_t lane) const { return points_[lane]; }
+    // What the transform keeps for it: glm::normalize(point), or in world terms
+    // glm::normalize(glm::normalize(parentInverse * point)).
+    const glm::quat& local(std::size_t lane) const { return locals_[lane]; }
+    // The parent's inverse rotation a world turn was added with.
+    const glm::quat& parentInverse(std::size_t lane) const { return inverses_[lane]; }
+
+private:
+    using Lanes = float __attribute__((vector_size(16)));
+    static constexpr std::size_t kGroups = kCapacity / 4;
+
+    Terms terms_;
+    std::size_t count_ = 0;
+    // What each turn was added with, one turn to an element.
+    std::array<glm::quat, kCapacity> from_{}, toward_{}, inverses_{};
+    // Four turns to an element.
+    std::array<Lanes, kGroups> share_{}, sinFrom_{}, sinToward_{}, sinAngle_{}, chord_{};
+    // The results, one turn to an element, and the lanes on their way there.
+    std::array<glm::quat, kCapacity> points_{}, locals_{};
+    std::array<Lanes, kCapacity> scratch_{};
+};
+
+}  // namespace platform
