@@ -7,10 +7,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <sstream>
 #include <string>
 
+#include "allocation_counter.h"
 #include "engine/engine.h"
 #include "menus/GameModeSelection.h"
 #include "profile/Preferences.h"
@@ -18,24 +18,6 @@
 #include "setup/game_setup.h"
 #include "ui/widgets.h"
 #include "vehicle/vehicle.h"
-
-namespace {
-long long allocations = 0;
-}  // namespace
-
-// Counted, so the benchmark shows what a frame allocates. Not inlined, so that the compiler sees
-// no malloc paired with a delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -74,12 +56,12 @@ struct Measured {
 
     // Not inlined, so that a profiler can collect only inside it.
     [[gnu::noinline]] void Run(platform::Engine& engine, double game_seconds) {
-        const long long before = ::allocations;
+        const long long before = bench::allocations;
         const long long first = engine.frameCount();
         const auto start = Clock::now();
         engine.RunFor(game_seconds);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
-        allocations += ::allocations - before;
+        allocations += bench::allocations - before;
         frames += engine.frameCount() - first;
     }
 

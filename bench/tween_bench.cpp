@@ -8,30 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 
+#include "allocation_counter.h"
 #include "animation/tween.h"
 #include "engine/engine.h"
 #include "setup/game_setup.h"
-
-namespace {
-long long allocations = 0;
-}  // namespace
-
-// Counted, so the benchmark can show that a steady frame allocates nothing. Not inlined, so that the
-// compiler sees no malloc paired with a delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -68,7 +50,7 @@ void KeepGoing(SceneObject& o, int kind, int round) {
 void Report(benchmark::State& state, std::chrono::steady_clock::time_point start,
             long long allocations_before, std::size_t running) {
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const long long allocated = allocations - allocations_before;  // before the counters allocate
+    const long long allocated = bench::allocations - allocations_before;  // before the counters allocate
     const double frames = static_cast<double>(state.iterations());
     const double frameSeconds = elapsed.count() / frames;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(running));
@@ -98,10 +80,10 @@ void BM_ManyTweens(benchmark::State& state) {
     if (platform::Tweens::Of(engine).running() != expected)
         state.SkipWithError("the tweens did not keep going");
 
-    const long long allocationsBefore = allocations;
+    const long long allocations_before = bench::allocations;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) engine.RunFrame();
-    Report(state, start, allocationsBefore, platform::Tweens::Of(engine).running());
+    Report(state, start, allocations_before, platform::Tweens::Of(engine).running());
 }
 BENCHMARK(BM_ManyTweens)->Args({1000, 10})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -121,10 +103,10 @@ void BM_TurnsOnOneObject(benchmark::State& state) {
     if (platform::Tweens::Of(engine).running() + 1 < static_cast<std::size_t>(pile))
         state.SkipWithError("the pile of turns did not build up");
 
-    const long long allocationsBefore = allocations;
+    const long long allocations_before = bench::allocations;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) frame();
-    Report(state, start, allocationsBefore, platform::Tweens::Of(engine).running());
+    Report(state, start, allocations_before, platform::Tweens::Of(engine).running());
 }
 BENCHMARK(BM_TurnsOnOneObject)->Arg(500)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
