@@ -271,6 +271,16 @@ TEST_F(LevelObjectsScene, FreeModeHasItsCoinsOnTheStreetsAndAFinish) {
         if (Below(*finish, coins)) ++finishes;
     }
     EXPECT_EQ(finishes, 1) << "free mode has no finish, or more than one";
+    // A bus set at a level's start collects nothing and finishes nothing before it drives.
+    for (std::size_t l = 0; l < manager_->LevelThings.size(); ++l) {
+        const glm::mat4 to_start =
+            glm::inverse(manager_->LevelThings[l].SpawnPoints->transform().worldMatrix());
+        for (SceneObject* o : Tree(coins)) {
+            const auto* volume = o->Get<Collider>();
+            EXPECT_FALSE(volume && VolumeIn(*volume, to_start).Overlaps(SweptBus(0)))
+                << o->path() << " stands where level " << l << " starts the bus";
+        }
+    }
 }
 
 TEST_F(LevelObjectsScene, ConfettiFinishesSwitchFromTheDrivingCameraToTheirOwn) {
