@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cutscenes/ScriptCutscen.h"
+#include "engine/engine.h"
 #include "level_objects/stop_zone.h"
 #include "profile/Preferences.h"
 #include "profile/RewardedManager.h"

@@ -3,9 +3,12 @@
 // holds a flag that is true while the bus is inside and has not been paid since it entered, and a
 // prompt shown meanwhile; the matching control pays the level's reward once per pass.
 
-#include "engine/engine.h"
 #include "engine/ref.h"
 #include "physics/collider.h"
+
+namespace platform {
+class Engine;
+}  // namespace platform
 
 // A zone's flag and prompt, as the zone and the control see them.
 struct TurnZoneState {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
