@@ -1,0 +1,3 @@
+#include "level_objects/CoinSpawner.h"
+
+void CoinSpawner::Describe(platform::TypeBuilder<CoinSpawner>&) {}
