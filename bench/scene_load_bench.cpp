@@ -19,21 +19,25 @@ void Report(benchmark::State& state, std::chrono::duration<double> elapsed) {
     state.counters["ms_per_load"] = elapsed.count() * 1e3 / static_cast<double>(state.iterations());
 }
 
+// One timed load of the gameplay scene, added to elapsed; false (and the run skipped) if it failed.
+bool TimedGameplayLoad(benchmark::State& state, platform::Engine& engine,
+                       std::chrono::duration<double>& elapsed) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool loaded = engine.LoadScene("Gameplay").ok();
+    const auto end = std::chrono::steady_clock::now();
+    elapsed += end - start;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    if (!loaded) state.SkipWithError("the gameplay scene did not load");
+    return loaded;
+}
+
 // The first load of a run: a fresh engine for each.
 void BM_FirstGameplayLoad(benchmark::State& state) {
     SetUpGame();
     std::chrono::duration<double> elapsed{};
     for (auto _ : state) {
         platform::Engine engine;
-        const auto start = std::chrono::steady_clock::now();
-        const bool loaded = engine.LoadScene("Gameplay").ok();
-        const auto end = std::chrono::steady_clock::now();
-        elapsed += end - start;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (!loaded) {
-            state.SkipWithError("the gameplay scene did not load");
-            return;
-        }
+        if (!TimedGameplayLoad(state, engine, elapsed)) return;
     }
     Report(state, elapsed);
 }
@@ -53,15 +57,7 @@ void BM_GameplayLoad(benchmark::State& state) {
             state.SkipWithError("the small scene did not load");
             return;
         }
-        const auto start = std::chrono::steady_clock::now();
-        const bool loaded = engine.LoadScene("Gameplay").ok();
-        const auto end = std::chrono::steady_clock::now();
-        elapsed += end - start;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        if (!loaded) {
-            state.SkipWithError("the gameplay scene did not load");
-            return;
-        }
+        if (!TimedGameplayLoad(state, engine, elapsed)) return;
     }
     Report(state, elapsed);
 }
