@@ -8,6 +8,7 @@
 
 #include "engine/scene_object.h"
 #include "physics/collider.h"
+#include "physics/physics_overlaps.h"
 #include "physics/rigid_body.h"
 
 namespace platform {
@@ -52,15 +53,28 @@ glm::quat ToGlm(const btQuaternion& q) {
 }
 
 // Changes whenever the object's world pose may have: a transform written on it or on one of its
-// parents, or another parent. Only ever compared for equality.
-std::uint64_t PoseStamp(const SceneObject& object) {
+// parents, or another parent. Up to an object above it, its pose relative to that one. Only ever
+// compared for equality.
+std::uint64_t PoseStamp(const SceneObject& object, const SceneObject* upTo = nullptr) {
     std::uint64_t h = 0;
     auto mix = [&h](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    for (const SceneObject* o = &object; o; o = o->parent()) {
+    for (const SceneObject* o = &object; o && o != upTo; o = o->parent()) {
         mix(reinterpret_cast<std::uintptr_t>(o));
         mix(o->transform().changeCount());
     }
     return h;
+}
+
+// The scale an object and its parents give what it carries, when each is the same on every axis
+// (so that however they turn, nothing under them changes size or shape); 0 otherwise.
+float UniformScale(const SceneObject& object) {
+    float scale = 1;
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        const glm::vec3& s = o->transform().localScale();
+        if (s.x != s.y || s.x != s.z) return 0;
+        scale *= s.x;
+    }
+    return scale;
 }
 
 struct Pose {
@@ -138,11 +152,15 @@ struct PhysicsBodies::ColliderRecord {
     std::unique_ptr<btCollisionObject> own;  // a static body or trigger volume of its own; none in a compound
     glm::vec3 scale{1.0f};                   // the world scale the shape was made for
     std::uint64_t stamp = 0;
+    // In a compound: its pose relative to the body's object, and that object's uniform scale, as
+    // last placed; while both hold, it has only moved with the body.
+    std::uint64_t relativeStamp = 0;
+    float carrierScale = 0;
 };
 
 PhysicsBodies::PhysicsBodies()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<OverlapDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -254,6 +272,7 @@ void PhysicsBodies::Place(Collider& collider) {
     r.placed = true;
     if (owner) owner->colliders.push_back(&r);
     if (owner && !r.trigger) {
+        KeepPlaceOnBody(r);
         owner->compound->addChildShape(Within(owner->component->object(), pose), r.shape.get());
         RefreshShape(*owner);
         return;
@@ -446,6 +465,7 @@ void PhysicsBodies::PushPose(ColliderRecord& r) {
     const std::uint64_t stamp = PoseStamp(collider.object());
     if (stamp == r.stamp) return;
     r.stamp = stamp;
+    if (!r.own && MovedWithBody(r)) return;
     const Pose pose = PoseOf(collider);
     if (!SameScale(pose.scale, r.scale)) {
         Unplace(r);
@@ -458,10 +478,23 @@ void PhysicsBodies::PushPose(ColliderRecord& r) {
         return;
     }
     btCompoundShape& compound = *r.body->compound;
+    KeepPlaceOnBody(r);
     for (int i = 0; i < compound.getNumChildShapes(); ++i)
         if (compound.getChildShape(i) == r.shape.get())
             compound.updateChildTransform(i, Within(r.body->component->object(), pose));
     world_->updateSingleAabb(r.body->body.get());
+}
+
+void PhysicsBodies::KeepPlaceOnBody(ColliderRecord& r) {
+    const SceneObject& carrier = r.body->component->object();
+    r.relativeStamp = PoseStamp(r.component->object(), &carrier);
+    r.carrierScale = UniformScale(carrier);
+}
+
+bool PhysicsBodies::MovedWithBody(const ColliderRecord& r) const {
+    const SceneObject& carrier = r.body->component->object();
+    return r.carrierScale != 0 && PoseStamp(r.component->object(), &carrier) == r.relativeStamp &&
+           UniformScale(carrier) == r.carrierScale;
 }
 
 void PhysicsBodies::WriteBack() {
@@ -479,6 +512,15 @@ void PhysicsBodies::WriteBack() {
 }
 
 void PhysicsBodies::CollectTouches(std::vector<Touch>& touches) const {
+    // A pair of colliders as the contacts of a step name it: the trigger volume first.
+    auto add = [&touches](ColliderRecord* a, ColliderRecord* b, bool touching) {
+        if (!a || !b || a == b || (a->trigger && b->trigger)) return;
+        if (b->trigger) std::swap(a, b);
+        touches.push_back({{a->component, a->id}, {b->component, b->id}, a->trigger, touching});
+    };
+    for (const OverlapDispatcher::Near& n : dispatcher_->nearVolumes())
+        add(static_cast<ColliderRecord*>(n.a->getUserPointer()),
+            static_cast<ColliderRecord*>(n.b->getUserPointer()), n.touching);
     // The collider a contact names on one side: an object's own, or a compound's child by index.
     auto collider_at = [](const btCollisionObject* o, int index) -> ColliderRecord* {
         if (o->getUserIndex() == kColliderObject) return static_cast<ColliderRecord*>(o->getUserPointer());
@@ -497,14 +539,11 @@ void PhysicsBodies::CollectTouches(std::vector<Touch>& touches) const {
         if (m->getNumContacts() == 0) continue;
         // Each pair of compound children has a manifold of its own: every point names the same two.
         const btManifoldPoint& first = m->getContactPoint(0);
-        ColliderRecord* a = collider_at(m->getBody0(), first.m_index0);
-        ColliderRecord* b = collider_at(m->getBody1(), first.m_index1);
-        if (!a || !b || a == b || (a->trigger && b->trigger)) continue;
-        if (b->trigger) std::swap(a, b);
         bool overlapping = false;
         for (int j = 0; j < m->getNumContacts(); ++j)
             overlapping = overlapping || m->getContactPoint(j).getDistance() < 0;
-        touches.push_back({{a->component, a->id}, {b->component, b->id}, a->trigger, overlapping});
+        add(collider_at(m->getBody0(), first.m_index0), collider_at(m->getBody1(), first.m_index1),
+            overlapping);
     }
 }
 

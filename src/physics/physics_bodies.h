@@ -15,7 +15,6 @@
 #include "physics/physics_contacts.h"
 
 class btBroadphaseInterface;
-class btCollisionDispatcher;
 class btCollisionShape;
 class btConstraintSolver;
 class btDefaultCollisionConfiguration;
@@ -25,6 +24,7 @@ class btRigidBody;
 namespace platform {
 
 class Collider;
+class OverlapDispatcher;
 class RigidBody;
 class SceneObject;
 
@@ -76,6 +76,9 @@ private:
     void Settle();
     void PushPoses();
     void PushPose(ColliderRecord& record);
+    // A collider in a compound: note where it sits on its body; whether it still sits there.
+    void KeepPlaceOnBody(ColliderRecord& record);
+    bool MovedWithBody(const ColliderRecord& record) const;
     void ApplySettings(BodyRecord& record);
     void ApplyLocks(BodyRecord& record);
     void RefreshShape(BodyRecord& record);
@@ -84,7 +87,7 @@ private:
     void CollectTouches(std::vector<Touch>& touches) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<OverlapDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;
     std::unique_ptr<btConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "vehicle/vehicle.h"
 
@@ -18,6 +19,8 @@ constexpr btScalar kCompressionShare = 0.6f;
 // 6000 N would leave a 12-tonne bus sitting on its belly.
 constexpr btScalar kWheelLoadLimit = 4;
 constexpr btScalar kGravity = 9.81f;
+// Room for rounding around the reach of the wheels' rays.
+constexpr btScalar kReachMargin = 1.01f;
 
 }  // namespace
 
@@ -64,19 +67,57 @@ struct BoxHit {
     }
 };
 
+// Whether the ray from..to comes within an object's bounds in the world, which hold all of it.
+bool Crosses(const btVector3& from, const btVector3& to, const btBroadphaseProxy& proxy) {
+    const btVector3 along = to - from;
+    btScalar enter = 0, leave = 1;
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(along[i]) < SIMD_EPSILON) {
+            if (from[i] < proxy.m_aabbMin[i] || from[i] > proxy.m_aabbMax[i]) return false;
+            continue;
+        }
+        btScalar near = (proxy.m_aabbMin[i] - from[i]) / along[i];
+        btScalar far = (proxy.m_aabbMax[i] - from[i]) / along[i];
+        if (near > far) std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
 // The closest solid surface along a wheel's ray, leaving out the bus itself and trigger volumes.
 // What it hit is given to the wheel as a fixed body, as Bullet's own ray caster does: the road
-// does not move under a wheel.
+// does not move under a wheel. What the rays may meet is looked up once a step for all the wheels.
 class VehicleRig::RoadFinder : public btVehicleRaycaster {
 public:
-    RoadFinder(const btCollisionWorld& world, const btCollisionObject& self) : world_(world), self_(self) {
+    RoadFinder(btCollisionWorld& world, const btCollisionObject& self) : world_(world), self_(self) {
         road_.setMassProps(0, btVector3(0, 0, 0));
+    }
+
+    // Take what stands within reach of a point, for the rays of the coming step.
+    void Gather(const btVector3& center, btScalar reach) {
+        near_.clear();
+        Collect collect(*this);
+        const btVector3 extent(reach, reach, reach);
+        world_.getBroadphase()->aabbTest(center - extent, center + extent, collect);
     }
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         BoxHit box;
-        Closest hit(from, to, self_, box);
-        world_.rayTest(from, to, hit);
+        btCollisionWorld::ClosestRayResultCallback hit(from, to);
+        const btTransform fromWhere(btQuaternion::getIdentity(), from);
+        const btTransform toWhere(btQuaternion::getIdentity(), to);
+        for (btCollisionObject* object : near_) {
+            // As Bullet's own pass over the world: nothing is nearer than a hit at the very start.
+            if (hit.m_closestHitFraction == 0) break;
+            // Boxes are tested exactly on the side, the rest by Bullet, when the ray comes near them.
+            if (object->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE)
+                box.Test(*object, from, to);
+            else if (Crosses(from, to, *object->getBroadphaseHandle()))
+                btCollisionWorld::rayTestSingle(fromWhere, toWhere, object, object->getCollisionShape(),
+                                                object->getWorldTransform(), hit);
+        }
         if (box.object && (!hit.hasHit() || box.fraction <= hit.m_closestHitFraction)) {
             result.m_hitPointInWorld = box.point;
             result.m_hitNormalInWorld = box.normal;
@@ -91,25 +132,23 @@ public:
     }
 
 private:
-    // Bullet's pass over what lies along the ray: boxes are tested exactly on the side, the rest
-    // by Bullet.
-    struct Closest : btCollisionWorld::ClosestRayResultCallback {
-        Closest(const btVector3& from, const btVector3& to, const btCollisionObject& self, BoxHit& box)
-            : ClosestRayResultCallback(from, to), self(self), box(&box) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (object == &self || !object->hasContactResponse()) return false;
-            if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
-            if (object->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
-            box->Test(*object, m_rayFromWorld, m_rayToWorld);
-            return false;
+    // What a wheel may stand on: solid, not the bus, and in the rays' collision filter.
+    struct Collect : btBroadphaseAabbCallback {
+        explicit Collect(RoadFinder& finder) : finder(finder) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (object != &finder.self_ && object->hasContactResponse() &&
+                finder.filter_.needsCollision(object->getBroadphaseHandle()))
+                finder.near_.push_back(object);
+            return true;
         }
-        const btCollisionObject& self;
-        BoxHit* box;
+        RoadFinder& finder;
     };
 
-    const btCollisionWorld& world_;
+    btCollisionWorld& world_;
     const btCollisionObject& self_;
+    btCollisionWorld::ClosestRayResultCallback filter_{btVector3(0, 0, 0), btVector3(0, 0, 0)};
+    std::vector<btCollisionObject*> near_;
     btRigidBody road_{0, nullptr, nullptr};
 };
 
@@ -173,6 +212,14 @@ void VehicleRig::Step(const Vehicle& settings, const Forces& forces, double step
         vehicle_->setBrake(brake * step, i);
         vehicle_->setSteeringValue(w.steered ? forces.steer : 0, i);
     }
+    // Every wheel's ray lies within this reach of the chassis' position, however it is turned.
+    btScalar reach = 0;
+    for (int i = 0; i < wheels; ++i) {
+        const btWheelInfo& info = vehicle_->getWheelInfo(i);
+        reach = btMax(reach, info.m_chassisConnectionPointCS.length() + info.getSuspensionRestLength() +
+                                 info.m_wheelsRadius);
+    }
+    road_->Gather(vehicle_->getChassisWorldTransform().getOrigin(), reach * kReachMargin);
     vehicle_->updateVehicle(step);
 }
 
