@@ -511,12 +511,13 @@ void PhysicsBodies::WriteBack() {
     }
 }
 
-void PhysicsBodies::CollectTouches(std::vector<Touch>& touches) const {
+void PhysicsBodies::CollectTouches() {
+    touches_.clear();
     // A pair of colliders as the contacts of a step name it: the trigger volume first.
-    auto add = [&touches](ColliderRecord* a, ColliderRecord* b, bool touching) {
+    auto add = [this](ColliderRecord* a, ColliderRecord* b, bool touching) {
         if (!a || !b || a == b || (a->trigger && b->trigger)) return;
         if (b->trigger) std::swap(a, b);
-        touches.push_back({{a->component, a->id}, {b->component, b->id}, a->trigger, touching});
+        touches_.push_back({{a->component, a->id}, {b->component, b->id}, a->trigger, touching});
     };
     for (const OverlapDispatcher::Near& n : dispatcher_->nearVolumes())
         add(static_cast<ColliderRecord*>(n.a->getUserPointer()),
@@ -547,13 +548,14 @@ void PhysicsBodies::CollectTouches(std::vector<Touch>& touches) const {
     }
 }
 
-void PhysicsBodies::Step(double seconds, std::vector<Touch>& touches) {
+std::vector<Touch>& PhysicsBodies::Step(double seconds) {
     Settle();
     PushPoses();
     // One step of exactly that length: no sub-steps, no time carried over.
     world_->stepSimulation(static_cast<btScalar>(seconds), 0);
     WriteBack();
-    CollectTouches(touches);
+    CollectTouches();
+    return touches_;
 }
 
 }  // namespace platform

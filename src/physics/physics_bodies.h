@@ -61,8 +61,9 @@ public:
     void AddForce(RigidBody& body, const glm::vec3& force);
 
     // One step: place what waits to be placed, move what game code moved, simulate, write the
-    // bodies' poses back to their objects, and list what touches.
-    void Step(double seconds, std::vector<Touch>& touches);
+    // bodies' poses back to their objects, and list what touches (in a list of its own, kept from
+    // step to step for its room, which the caller may empty).
+    std::vector<Touch>& Step(double seconds);
 
 private:
     struct ColliderRecord;
@@ -84,7 +85,7 @@ private:
     void RefreshShape(BodyRecord& record);
     void AddToWorld(BodyRecord& record);
     void WriteBack();
-    void CollectTouches(std::vector<Touch>& touches) const;
+    void CollectTouches();
 
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
     std::unique_ptr<OverlapDispatcher> dispatcher_;
@@ -100,6 +101,7 @@ private:
     std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex_;
     std::vector<std::shared_ptr<Collider>> wantedColliders_;
     std::vector<std::shared_ptr<RigidBody>> wantedBodies_;
+    std::vector<Touch> touches_;
     std::uint64_t nextId_ = 0;
 };
 

@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t kNotInScene = std::numeric_limits<std::size_t>::max();
 
 // Where a collider stands in scene order: the index of each object from its root down, then the
-// collider's place among its object's components.
-std::vector<std::size_t> SceneOrder(const Engine& engine, const Collider& collider) {
+// collider's place among its object's components, given the engine's roots in order.
+std::vector<std::size_t> SceneOrder(const std::vector<SceneObject*>& roots, const Collider& collider) {
     std::vector<std::size_t> order;
     const SceneObject* object = collider.objectOrNull();
     if (!object) return {kNotInScene};
@@ -31,7 +31,6 @@ std::vector<std::size_t> SceneOrder(const Engine& engine, const Collider& collid
                 std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == o; });
             if (it != siblings.end()) index = static_cast<std::size_t>(it - siblings.begin());
         } else {
-            const std::vector<SceneObject*> roots = engine.Roots();
             const auto it = std::find(roots.begin(), roots.end(), o);
             if (it != roots.end()) index = static_cast<std::size_t>(it - roots.begin());
         }
@@ -91,19 +90,33 @@ ContactBook::ContactBook(Engine& engine) : engine_(engine) {}
 
 ContactBook::~ContactBook() = default;
 
-void ContactBook::Step(const std::vector<Touch>& touches) {
-    // The step's pairs: a pair touches when any of its contacts does.
-    std::map<Key, Touch> seen;
-    for (const Touch& t : touches) {
-        Touch pair = t;
-        if (!t.trigger && pair.b.id < pair.a.id) std::swap(pair.a, pair.b);
-        auto [it, fresh] = seen.try_emplace(Key{pair.a.id, pair.b.id}, pair);
-        if (!fresh) it->second.touching = it->second.touching || t.touching;
+void ContactBook::Step(std::vector<Touch>& touches) {
+    // The step's pairs in order of their keys, one entry each: a pair touches when any of its
+    // contacts does.
+    auto key = [](const Touch& t) { return Key{t.a.id, t.b.id}; };
+    for (Touch& t : touches)
+        if (!t.trigger && t.b.id < t.a.id) std::swap(t.a, t.b);
+    std::sort(touches.begin(), touches.end(),
+              [&](const Touch& x, const Touch& y) { return key(x) < key(y); });
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        if (pairs > 0 && key(touches[pairs - 1]) == key(touches[i])) {
+            touches[pairs - 1].touching = touches[pairs - 1].touching || touches[i].touching;
+            continue;
+        }
+        if (pairs != i) touches[pairs] = std::move(touches[i]);
+        ++pairs;
     }
+    touches.erase(touches.begin() + static_cast<std::ptrdiff_t>(pairs), touches.end());
+    auto seen = [&](const Key& k) {
+        const auto it = std::lower_bound(touches.begin(), touches.end(), k,
+                                         [&](const Touch& t, const Key& wanted) { return key(t) < wanted; });
+        return it != touches.end() && key(*it) == k;
+    };
 
     std::vector<Event> events;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (seen.count(it->first)) {
+        if (seen(it->first)) {
             ++it;
             continue;
         }
@@ -111,12 +124,13 @@ void ContactBook::Step(const std::vector<Touch>& touches) {
             events.push_back({Kind::Leave, it->first, it->second.serial, it->second.a, it->second.b, {}, {}});
         it = pairs_.erase(it);
     }
-    for (const auto& [key, t] : seen) {
-        if (!t.touching || pairs_.count(key)) continue;
+    for (const Touch& t : touches) {
+        if (!t.touching || pairs_.count(key(t))) continue;
         const std::uint64_t serial = ++nextSerial_;
-        pairs_.emplace(key, Pair{t.a, t.b, t.trigger, false, serial});
-        events.push_back({t.trigger ? Kind::Entry : Kind::Collision, key, serial, t.a, t.b, {}, {}});
+        pairs_.emplace(key(t), Pair{t.a, t.b, t.trigger, false, serial});
+        events.push_back({t.trigger ? Kind::Entry : Kind::Collision, key(t), serial, t.a, t.b, {}, {}});
     }
+    touches.clear();
     Deliver(events);
 }
 
@@ -155,9 +169,10 @@ void ContactBook::Tell(const Event& e) {
 
 void ContactBook::Deliver(std::vector<Event>& events) {
     if (events.empty()) return;
+    const std::vector<SceneObject*> roots = engine_.Roots();
     for (Event& e : events) {
-        e.orderA = SceneOrder(engine_, *e.a.collider);
-        e.orderB = SceneOrder(engine_, *e.b.collider);
+        e.orderA = SceneOrder(roots, *e.a.collider);
+        e.orderB = SceneOrder(roots, *e.b.collider);
         // A collision is told first to the side that comes first in the scene.
         if (e.kind == Kind::Collision && std::tie(e.orderB, e.b.id) < std::tie(e.orderA, e.a.id)) {
             std::swap(e.a, e.b);

@@ -47,8 +47,9 @@ public:
     explicit ContactBook(Engine& engine);
     ~ContactBook();
 
-    // What one step found; tells what began and what ended.
-    void Step(const std::vector<Touch>& touches);
+    // What one step found; tells what began and what ended. The list is emptied (its room kept):
+    // the colliders it names are not held past the step.
+    void Step(std::vector<Touch>& touches);
     // The collider with that id stopped taking part: its pairs end now.
     void Forget(std::uint64_t id);
 

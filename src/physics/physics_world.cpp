@@ -40,9 +40,7 @@ void PhysicsWorld::TellCollision(Collider& a, Collider& b) {
 }
 
 void PhysicsWorld::Simulate(double step_seconds) {
-    std::vector<Touch> touches;
-    bodies_->Step(step_seconds, touches);
-    contacts_->Step(touches);
+    contacts_->Step(bodies_->Step(step_seconds));
 }
 
 void PhysicsWorld::OnObjectLeaving(SceneObject& object) {
