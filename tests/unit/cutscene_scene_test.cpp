@@ -14,6 +14,7 @@
 #include "cutscenes/Walk.h"
 #include "engine/binding_call.h"
 #include "engine/engine.h"
+#include "gameplay_fixture.h"
 #include "level_play/GameManager.h"
 #include "menus/GameModeSelection.h"
 #include "profile/Preferences.h"
@@ -26,24 +27,16 @@ namespace {
 using platform::SceneObject;
 
 // A fresh run; Load puts the gameplay scene in it, before its first frame.
-class CutsceneScene : public ::testing::Test {
+class CutsceneScene : public GameplayRun {
 protected:
-    void SetUp() override {
-        SetUpGame();
-        platform::Types().ResetAllStatics();
-        engine_ = std::make_unique<platform::Engine>(platform::EngineSettings{});
-    }
+    void SetUp() override { NewRun(); }
 
     void Load() {
-        GameModeSelection::mode = 1;
-        Preferences::Instance()->Level(0);
-        const platform::Status loaded = engine_->LoadScene("Gameplay");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        LoadGameplay(GameMode::Career, 0);
+        if (HasFatalFailure()) return;
         // The cutscene is off in the scene: look among objects that are not live too.
         cutscene_ = engine_->FindComponent<ScriptCutscen>(true);
-        manager_ = engine_->FindComponent<GameManager>();
         ASSERT_NE(cutscene_, nullptr);
-        ASSERT_NE(manager_, nullptr);
     }
 
     // Whether the object is the cutscene's own or below it, so it goes off with the cutscene.
@@ -53,9 +46,7 @@ protected:
         return false;
     }
 
-    std::unique_ptr<platform::Engine> engine_;
     ScriptCutscen* cutscene_ = nullptr;
-    GameManager* manager_ = nullptr;
 };
 
 TEST_F(CutsceneScene, StaysOffAndIsTheOneTheLevelControllerNames) {

@@ -14,6 +14,7 @@
 
 #include "animation/timeline_player.h"
 #include "engine/engine.h"
+#include "gameplay_fixture.h"
 #include "level_objects/FuelFilling.h"
 #include "level_objects/FuelStation.h"
 #include "level_play/GameManager.h"
@@ -78,29 +79,19 @@ bool Calls(const platform::ClickBinding& call, const SceneObject& object, const 
 }
 
 // The gameplay scene of a fresh run in career mode, after its first frame.
-class FuelScene : public ::testing::Test {
+class FuelScene : public GameplayRun {
 protected:
     void SetUp() override {
-        SetUpGame();
-        platform::Types().ResetAllStatics();
-        engine_ = std::make_unique<platform::Engine>();
-        GameModeSelection::mode = GameMode::Career;
-        Preferences::Instance()->Level(0);
-        const platform::Status loaded = engine_->LoadScene("Gameplay");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        LoadGameplay(GameMode::Career, 0);
+        if (HasFatalFailure()) return;
         engine_->RunFrame();
-        manager_ = engine_->FindComponent<GameManager>();
-        ASSERT_NE(manager_, nullptr);
         station_ = FuelStation::Instance.get();
         ASSERT_NE(station_, nullptr);
     }
 
-    GameManager& manager() { return *manager_; }
     FuelStation& station() { return *station_; }
     std::vector<SceneObject*> Scene() { return Tree(engine_->Roots()); }
 
-    std::unique_ptr<platform::Engine> engine_;
-    GameManager* manager_ = nullptr;
     FuelStation* station_ = nullptr;
 };
 

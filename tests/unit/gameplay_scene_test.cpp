@@ -13,6 +13,7 @@
 #include "animation/timeline_player.h"
 #include "engine/binding_call.h"
 #include "engine/engine.h"
+#include "gameplay_fixture.h"
 #include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
 #include "level_play/GameManager.h"
@@ -32,28 +33,9 @@ using platform::SceneObject;
 using ::testing::IsEmpty;
 
 // A fresh run with the gameplay scene loaded for a mode and a stored level, before its first frame.
-class GameplayScene : public ::testing::Test {
+class GameplayScene : public GameplayRun {
 protected:
-    void Load(int mode, int level, unsigned long long seed = 1) {
-        SetUpGame();
-        platform::Types().ResetAllStatics();
-        engine_.reset();
-        platform::EngineSettings settings;
-        settings.seed = seed;
-        engine_ = std::make_unique<platform::Engine>(settings);
-        GameModeSelection::mode = mode;
-        Preferences::Instance()->Level(level);
-        const platform::Status loaded = engine_->LoadScene("Gameplay");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        manager_ = engine_->FindComponent<GameManager>();
-        ASSERT_NE(manager_, nullptr);
-    }
-
-    GameManager& manager() { return *manager_; }
-    platform::Engine& engine() { return *engine_; }
-
-    std::unique_ptr<platform::Engine> engine_;
-    GameManager* manager_ = nullptr;
+    void Load(int mode, int level, unsigned long long seed = 1) { LoadGameplay(mode, level, seed); }
 };
 
 // The limits' findings: one line per fault, naming the list entry or object.

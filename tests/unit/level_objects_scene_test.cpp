@@ -14,6 +14,7 @@
 #include "cutscenes/ScriptCutscen.h"
 #include "engine/binding_call.h"
 #include "engine/engine.h"
+#include "gameplay_fixture.h"
 #include "level_objects/CoinSpawner.h"
 #include "level_objects/CollectCoins.h"
 #include "level_objects/Destroy.h"
@@ -92,19 +93,11 @@ bool IsTriggerVolume(const SceneObject& object) {
 }
 
 // A fresh run with the gameplay scene loaded for a mode and a stored level, after its set-up.
-class LevelObjectsScene : public ::testing::Test {
+class LevelObjectsScene : public GameplayRun {
 protected:
     void Load(int mode, int level) {
-        SetUpGame();
-        platform::Types().ResetAllStatics();
-        engine_.reset();
-        engine_ = std::make_unique<platform::Engine>(platform::EngineSettings{});
-        GameModeSelection::mode = mode;
-        Preferences::Instance()->Level(level);
-        const platform::Status loaded = engine_->LoadScene("Gameplay");
-        ASSERT_TRUE(loaded.ok()) << loaded.error();
-        manager_ = engine_->FindComponent<GameManager>();
-        ASSERT_NE(manager_, nullptr);
+        LoadGameplay(mode, level);
+        if (HasFatalFailure()) return;
         engine_->RunFrame();
     }
 
@@ -154,9 +147,6 @@ protected:
         b.hi.z += static_cast<float>(ahead);
         return b;
     }
-
-    std::unique_ptr<platform::Engine> engine_;
-    GameManager* manager_ = nullptr;
 };
 
 TEST_F(LevelObjectsScene, EveryBusCollectsWithItsRigidBodyAndAPopUpThatGoes) {
