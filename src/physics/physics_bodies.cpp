@@ -39,6 +39,16 @@ constexpr float kBoxMargin = 0.04f;  // Bullet's default, taken from inside the 
 constexpr float kThinnest = 1e-4f;   // no volume is thinner than this
 constexpr float kLightest = 1e-3f;   // a dynamic body weighs at least a gram
 
+// Room for contacts and pair tests made up front. A city has pairs in the tens; Bullet's default of
+// thousands of each costs more to set up than a short run's whole physics. Past it, Bullet takes
+// more from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = 256;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return sizes;
+}
+
 btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -159,7 +169,7 @@ struct PhysicsBodies::ColliderRecord {
 };
 
 PhysicsBodies::PhysicsBodies()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<OverlapDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -286,6 +296,9 @@ void PhysicsBodies::Place(Collider& collider) {
         // A trigger volume carried by a body never tells of that body's own colliders.
         if (owner) volume->setIgnoreCollisionCheck(owner->body.get(), true);
         world_->addCollisionObject(volume.get(), kTriggerGroup, kTriggerMask);
+        // At rest, as the simulation keeps static bodies: its bounds are not refreshed each step,
+        // only when it is moved (PushPose).
+        volume->setActivationState(ISLAND_SLEEPING);
         r.own = std::move(volume);
     } else {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.get());
