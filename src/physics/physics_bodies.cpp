@@ -67,11 +67,8 @@ glm::quat ToGlm(const btQuaternion& q) {
 // compared for equality.
 std::uint64_t PoseStamp(const SceneObject& object, const SceneObject* upTo = nullptr) {
     std::uint64_t h = 0;
-    auto mix = [&h](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    for (const SceneObject* o = &object; o && o != upTo; o = o->parent()) {
-        mix(reinterpret_cast<std::uintptr_t>(o));
-        mix(o->transform().changeCount());
-    }
+    for (const SceneObject* o = &object; o && o != upTo; o = o->parent())
+        h = (h + reinterpret_cast<std::uintptr_t>(o)) * 0x9e3779b97f4a7c15ull + o->transform().changeCount();
     return h;
 }
 
@@ -475,7 +472,10 @@ void PhysicsBodies::PushPoses() {
 
 void PhysicsBodies::PushPose(ColliderRecord& r) {
     Collider& collider = *r.component;
-    const std::uint64_t stamp = PoseStamp(collider.object());
+    // A placed collider is live; had it lost its object, it would leave before the next step.
+    const SceneObject* object = collider.objectOrNull();
+    if (!object) return;
+    const std::uint64_t stamp = PoseStamp(*object);
     if (stamp == r.stamp) return;
     r.stamp = stamp;
     if (!r.own && MovedWithBody(r)) return;
