@@ -39,6 +39,15 @@ constexpr float kBoxMargin = 0.04f;  // Bullet's default, taken from inside the 
 constexpr float kThinnest = 1e-4f;   // no volume is thinner than this
 constexpr float kLightest = 1e-3f;   // a dynamic body weighs at least a gram
 
+// Records are kept by id, which grows as they start taking part.
+template <typename Record>
+void EraseById(std::vector<std::unique_ptr<Record>>& records, std::uint64_t id) {
+    const auto it = std::lower_bound(
+        records.begin(), records.end(), id,
+        [](const std::unique_ptr<Record>& r, std::uint64_t wanted) { return r->id < wanted; });
+    if (it != records.end() && (*it)->id == id) records.erase(it);
+}
+
 // Room for contacts and pair tests made up front. A city has pairs in the tens; Bullet's default of
 // thousands of each costs more to set up than a short run's whole physics. Past it, Bullet takes
 // more from the heap.
@@ -179,9 +188,9 @@ PhysicsBodies::PhysicsBodies()
 }
 
 PhysicsBodies::~PhysicsBodies() {
-    for (auto& [id, r] : colliders_)
+    for (auto& r : colliders_)
         if (r->own) world_->removeCollisionObject(r->own.get());
-    for (auto& [id, r] : bodies_) world_->removeRigidBody(r->body.get());
+    for (auto& r : bodies_) world_->removeRigidBody(r->body.get());
 }
 
 void PhysicsBodies::Want(Collider& collider) {
@@ -199,7 +208,7 @@ PhysicsBodies::ColliderRecord& PhysicsBodies::RecordOf(Collider& collider) {
     record->id = ++nextId_;
     ColliderRecord& r = *record;
     colliderIndex_[&collider] = &r;
-    colliders_.emplace(r.id, std::move(record));
+    colliders_.push_back(std::move(record));
     return r;
 }
 
@@ -236,7 +245,7 @@ PhysicsBodies::BodyRecord& PhysicsBodies::MakeBody(RigidBody& component) {
     component.startVelocity_ = component.startAngularVelocity_ = glm::vec3(0.0f);
     r.stamp = PoseStamp(object);
     bodyIndex_[&component] = &r;
-    bodies_.emplace(r.id, std::move(record));
+    bodies_.push_back(std::move(record));
     ApplySettings(r);
     ApplyLocks(r);
 
@@ -330,7 +339,7 @@ std::uint64_t PhysicsBodies::Drop(Collider& collider) {
     const std::uint64_t id = r.id;
     Unplace(r);
     colliderIndex_.erase(it);
-    colliders_.erase(id);
+    EraseById(colliders_, id);
     return id;
 }
 
@@ -345,7 +354,7 @@ void PhysicsBodies::Drop(RigidBody& component) {
     world_->removeRigidBody(r->body.get());
     component.startVelocity_ = component.startAngularVelocity_ = glm::vec3(0.0f);
     bodyIndex_.erase(&component);
-    bodies_.erase(r->id);
+    EraseById(bodies_, r->id);
 }
 
 void PhysicsBodies::RefreshShape(BodyRecord& r) {
@@ -453,7 +462,7 @@ void PhysicsBodies::Settle() {
 }
 
 void PhysicsBodies::PushPoses() {
-    for (auto& [id, r] : bodies_) {
+    for (auto& r : bodies_) {
         ApplySettings(*r);
         if (r->component->locks() != r->locks) ApplyLocks(*r);
         const SceneObject& object = r->component->object();
@@ -463,11 +472,12 @@ void PhysicsBodies::PushPoses() {
         const btTransform where = ToBt(object.transform().position(), object.transform().rotation());
         r->body->setWorldTransform(where);
         // A dynamic body jumps there; a kinematic one gets there over the step, at the speed that takes.
+        // Bodies never rest: the step refreshes their bounds before it looks for pairs.
         if (!r->kinematic) r->body->setInterpolationWorldTransform(where);
-        world_->updateSingleAabb(r->body.get());
     }
-    for (auto& [id, r] : colliders_)
-        if (r->placed) PushPose(*r);
+    // By index: placing a collider again may start others taking part.
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->placed) PushPose(*colliders_[i]);
 }
 
 void PhysicsBodies::PushPose(ColliderRecord& r) {
@@ -511,7 +521,7 @@ bool PhysicsBodies::MovedWithBody(const ColliderRecord& r) const {
 }
 
 void PhysicsBodies::WriteBack() {
-    for (auto& [id, r] : bodies_) {
+    for (auto& r : bodies_) {
         if (r->kinematic) continue;
         SceneObject& object = r->component->object();
         const btTransform& where = r->body->getWorldTransform();
