@@ -39,6 +39,25 @@ constexpr float kBoxMargin = 0.04f;  // Bullet's default, taken from inside the 
 constexpr float kThinnest = 1e-4f;   // no volume is thinner than this
 constexpr float kLightest = 1e-3f;   // a dynamic body weighs at least a gram
 
+// Records are kept by id, which grows as they start taking part.
+template <typename Record>
+void EraseById(std::vector<std::unique_ptr<Record>>& records, std::uint64_t id) {
+    const auto it = std::lower_bound(
+        records.begin(), records.end(), id,
+        [](const std::unique_ptr<Record>& r, std::uint64_t wanted) { return r->id < wanted; });
+    if (it != records.end() && (*it)->id == id) records.erase(it);
+}
+
+// Room for contacts and pair tests made up front. A city has pairs in the tens; Bullet's default of
+// thousands of each costs more to set up than a short run's whole physics. Past it, Bullet takes
+// more from the heap.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = 256;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return sizes;
+}
+
 btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
 }
@@ -57,11 +76,8 @@ glm::quat ToGlm(const btQuaternion& q) {
 // compared for equality.
 std::uint64_t PoseStamp(const SceneObject& object, const SceneObject* upTo = nullptr) {
     std::uint64_t h = 0;
-    auto mix = [&h](std::uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    for (const SceneObject* o = &object; o && o != upTo; o = o->parent()) {
-        mix(reinterpret_cast<std::uintptr_t>(o));
-        mix(o->transform().changeCount());
-    }
+    for (const SceneObject* o = &object; o && o != upTo; o = o->parent())
+        h = (h + reinterpret_cast<std::uintptr_t>(o)) * 0x9e3779b97f4a7c15ull + o->transform().changeCount();
     return h;
 }
 
@@ -159,7 +175,7 @@ struct PhysicsBodies::ColliderRecord {
 };
 
 PhysicsBodies::PhysicsBodies()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher_(std::make_unique<OverlapDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -172,9 +188,9 @@ PhysicsBodies::PhysicsBodies()
 }
 
 PhysicsBodies::~PhysicsBodies() {
-    for (auto& [id, r] : colliders_)
+    for (auto& r : colliders_)
         if (r->own) world_->removeCollisionObject(r->own.get());
-    for (auto& [id, r] : bodies_) world_->removeRigidBody(r->body.get());
+    for (auto& r : bodies_) world_->removeRigidBody(r->body.get());
 }
 
 void PhysicsBodies::Want(Collider& collider) {
@@ -192,7 +208,7 @@ PhysicsBodies::ColliderRecord& PhysicsBodies::RecordOf(Collider& collider) {
     record->id = ++nextId_;
     ColliderRecord& r = *record;
     colliderIndex_[&collider] = &r;
-    colliders_.emplace(r.id, std::move(record));
+    colliders_.push_back(std::move(record));
     return r;
 }
 
@@ -229,7 +245,7 @@ PhysicsBodies::BodyRecord& PhysicsBodies::MakeBody(RigidBody& component) {
     component.startVelocity_ = component.startAngularVelocity_ = glm::vec3(0.0f);
     r.stamp = PoseStamp(object);
     bodyIndex_[&component] = &r;
-    bodies_.emplace(r.id, std::move(record));
+    bodies_.push_back(std::move(record));
     ApplySettings(r);
     ApplyLocks(r);
 
@@ -286,6 +302,9 @@ void PhysicsBodies::Place(Collider& collider) {
         // A trigger volume carried by a body never tells of that body's own colliders.
         if (owner) volume->setIgnoreCollisionCheck(owner->body.get(), true);
         world_->addCollisionObject(volume.get(), kTriggerGroup, kTriggerMask);
+        // At rest, as the simulation keeps static bodies: its bounds are not refreshed each step,
+        // only when it is moved (PushPose).
+        volume->setActivationState(ISLAND_SLEEPING);
         r.own = std::move(volume);
     } else {
         btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, r.shape.get());
@@ -320,7 +339,7 @@ std::uint64_t PhysicsBodies::Drop(Collider& collider) {
     const std::uint64_t id = r.id;
     Unplace(r);
     colliderIndex_.erase(it);
-    colliders_.erase(id);
+    EraseById(colliders_, id);
     return id;
 }
 
@@ -335,7 +354,7 @@ void PhysicsBodies::Drop(RigidBody& component) {
     world_->removeRigidBody(r->body.get());
     component.startVelocity_ = component.startAngularVelocity_ = glm::vec3(0.0f);
     bodyIndex_.erase(&component);
-    bodies_.erase(r->id);
+    EraseById(bodies_, r->id);
 }
 
 void PhysicsBodies::RefreshShape(BodyRecord& r) {
@@ -443,7 +462,7 @@ void PhysicsBodies::Settle() {
 }
 
 void PhysicsBodies::PushPoses() {
-    for (auto& [id, r] : bodies_) {
+    for (auto& r : bodies_) {
         ApplySettings(*r);
         if (r->component->locks() != r->locks) ApplyLocks(*r);
         const SceneObject& object = r->component->object();
@@ -453,16 +472,20 @@ void PhysicsBodies::PushPoses() {
         const btTransform where = ToBt(object.transform().position(), object.transform().rotation());
         r->body->setWorldTransform(where);
         // A dynamic body jumps there; a kinematic one gets there over the step, at the speed that takes.
+        // Bodies never rest: the step refreshes their bounds before it looks for pairs.
         if (!r->kinematic) r->body->setInterpolationWorldTransform(where);
-        world_->updateSingleAabb(r->body.get());
     }
-    for (auto& [id, r] : colliders_)
-        if (r->placed) PushPose(*r);
+    // By index: placing a collider again may start others taking part.
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]->placed) PushPose(*colliders_[i]);
 }
 
 void PhysicsBodies::PushPose(ColliderRecord& r) {
     Collider& collider = *r.component;
-    const std::uint64_t stamp = PoseStamp(collider.object());
+    // A placed collider is live; had it lost its object, it would leave before the next step.
+    const SceneObject* object = collider.objectOrNull();
+    if (!object) return;
+    const std::uint64_t stamp = PoseStamp(*object);
     if (stamp == r.stamp) return;
     r.stamp = stamp;
     if (!r.own && MovedWithBody(r)) return;
@@ -498,7 +521,7 @@ bool PhysicsBodies::MovedWithBody(const ColliderRecord& r) const {
 }
 
 void PhysicsBodies::WriteBack() {
-    for (auto& [id, r] : bodies_) {
+    for (auto& r : bodies_) {
         if (r->kinematic) continue;
         SceneObject& object = r->component->object();
         const btTransform& where = r->body->getWorldTransform();

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -95,8 +94,8 @@ private:
     std::unique_ptr<btCollisionShape> emptyShape_;  // the shape of a body with no collider yet
 
     // By id, so that every pass over them runs in the order they started taking part.
-    std::map<std::uint64_t, std::unique_ptr<ColliderRecord>> colliders_;
-    std::map<std::uint64_t, std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::unordered_map<const Collider*, ColliderRecord*> colliderIndex_;
     std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex_;
     std::vector<std::shared_ptr<Collider>> wantedColliders_;
