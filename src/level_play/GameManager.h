@@ -180,7 +180,8 @@ protected:
 private:
     static void DescribeRefuelling(platform::TypeBuilder<GameManager>& t);
     // The fuel watch, right after every refresh of the driving display, given the player
-    // vehicle's tank: the low-fuel warning, and the fuel panel for as long as the tank is empty.
+    // vehicle's tank: the low-fuel warning, and the fuel panel for as long as the tank is empty
+    // while the level is played (not once it has ended, nor while it is paused).
     void WatchFuel(float tank);
     platform::Routine waitForFreeze();
     platform::Routine WaitForFilling();

@@ -35,6 +35,9 @@ void GameManager::OnEnabled() {
 
 void GameManager::WatchFuel(float tank) {
     if (tank == 0) {
+        // An ended level (or a paused one) asks for no fuel: its panel shows, and giving up at the
+        // fuel panel is what ended it, so the panel stays shut behind it.
+        if (LevelCheck == 1) return;
         // Every frame for as long as the tank stays empty; the warning is left as it was.
         engine().log().Write(kEmptyTankLine);
         Instance.Require("no GameManager to open the fuel panel").FreezeBusforFuel();

@@ -15,6 +15,7 @@
 #include "engine/binding_call.h"
 #include "engine/engine.h"
 #include "gameplay_fixture.h"
+#include "level_objects/DestroyCanvas.h"
 #include "level_play/GameManager.h"
 #include "menus/GameModeSelection.h"
 #include "profile/Preferences.h"
@@ -34,7 +35,8 @@ protected:
     void Load() {
         LoadGameplay(GameMode::Career, 0);
         if (HasFatalFailure()) return;
-        // The cutscene is off in the scene: look among objects that are not live too.
+        // Look among objects that are not live too: a check that finds the cutscene off still
+        // reads its wiring.
         cutscene_ = engine_->FindComponent<ScriptCutscen>(true);
         ASSERT_NE(cutscene_, nullptr);
     }
@@ -49,10 +51,10 @@ protected:
     ScriptCutscen* cutscene_ = nullptr;
 };
 
-TEST_F(CutsceneScene, StaysOffAndIsTheOneTheLevelControllerNames) {
+TEST_F(CutsceneScene, OpensTheLevelAndIsTheOneTheLevelControllerNames) {
     Load();
     EXPECT_EQ(ScriptCutscen::Instance.get(), cutscene_);
-    EXPECT_FALSE(cutscene_->object().activeSelf());
+    EXPECT_TRUE(cutscene_->object().live()) << "the level does not open with its ticket sale";
     EXPECT_EQ(manager_->CutScene.get(), &cutscene_->object());
 }
 
@@ -106,7 +108,12 @@ TEST_F(CutsceneScene, EveryTicketPersonWalksAndPaysBeforeTheLastHandsOver) {
         ASSERT_NE(walk, nullptr) << at;
         EXPECT_FALSE(walk->enabled()) << at << " walks before shot 3 is over";
         EXPECT_NE(person->Get<platform::Animator>(), nullptr) << at;
-        EXPECT_TRUE(walk->CurrencyCanvas) << at;
+        ASSERT_TRUE(walk->CurrencyCanvas) << at;
+        // Its pop-up shows the payment and goes, as the game's other reward pop-ups do.
+        const auto* popup = walk->CurrencyCanvas.prototype()->Get<DestroyCanvas>();
+        ASSERT_NE(popup, nullptr) << at << ": its pop-up never goes";
+        EXPECT_GT(popup->Delay, 0) << at;
+        EXPECT_TRUE(popup->CurrencyText) << at << ": its pop-up shows no amount";
         EXPECT_TRUE(walk->DesPoint1) << at;
         EXPECT_TRUE(walk->Despoint2) << at;
         // Inside the cutscene, a person stops with a skip and never pays after it.

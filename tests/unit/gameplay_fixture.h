@@ -11,6 +11,7 @@
 #include "menus/GameModeSelection.h"
 #include "profile/Preferences.h"
 #include "setup/game_setup.h"
+#include "ui/widgets.h"
 
 class GameplayRun : public ::testing::Test {
 protected:
@@ -35,6 +36,15 @@ protected:
         platform::EngineSettings settings;
         settings.seed = seed;
         engine_ = std::make_unique<platform::Engine>(settings);
+    }
+
+    // Presses the intro cutscene's skip button as the player would, after the scene's first frame:
+    // driving takes over at once. Fails the test when the button is missing or refuses the press.
+    void SkipIntro() {
+        platform::SceneObject* skip = engine_->Find("/CutScene/TicketScreen/SkipButton");
+        ASSERT_NE(skip, nullptr) << "no skip button in the intro cutscene";
+        ASSERT_NE(skip->Get<platform::Button>(), nullptr);
+        EXPECT_EQ(skip->Get<platform::Button>()->Press(), "");
     }
 
     GameManager& manager() { return *manager_; }

@@ -228,7 +228,7 @@ TEST_F(GameplayScene, PanelsAndControlsStartAsTheSetUpExpects) {
                                        {"HurdleMode", &gm.HurdleMode, false},
                                        {"Notification", &gm.Notification, false},
                                        {"LoadingScreen", &gm.LoadingScreen, false},
-                                       {"CutScene", &gm.CutScene, false},
+                                       {"CutScene", &gm.CutScene, true},
                                        {"ControlButtons", &gm.ControlButtons, true},
                                        {"GameplayBtn", &gm.GameplayBtn, true},
                                        {"ControllerBtn", &gm.ControllerBtn, true},

@@ -187,6 +187,8 @@ TEST_F(LevelObjectsScene, TheRewardsFindTheirManagersAndAPriceForEveryLevel) {
 
 TEST_F(LevelObjectsScene, OneTurnZoneOfEachSideWithItsPromptAndAControlThatPaysForIt) {
     Load(GameMode::Career, 3);
+    // The driving controls come on when the intro hands over.
+    SkipIntro();
     const std::vector<SceneObject*> left = Carrying<LeftIndicatorCheck>();
     const std::vector<SceneObject*> right = Carrying<RightIndicatorCheck>();
     ASSERT_EQ(left.size(), 1u);
