@@ -58,7 +58,6 @@ void PlayerSelection::OnCreated() {
         Instance = Self<PlayerSelection>();
     } else if (Instance.get() != this) {
         object().Destroy();
-        return;
     }
     screen_links::OfferUnlessAllUnlocked();
 }

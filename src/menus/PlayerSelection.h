@@ -63,8 +63,8 @@ public:
     static void Describe(platform::TypeBuilder<PlayerSelection>& t);
 
 protected:
-    // Registers this garage unless one is registered and still in the scene; a second one removes
-    // itself. Then the special offer.
+    // Registers this garage unless one is registered and still in the scene, in which case this
+    // one removes its object; then the special offer.
     void OnCreated() override;
     // Puts the first bus on the stand a tenth of a second in.
     void OnFirstFrame() override;
