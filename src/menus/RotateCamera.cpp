@@ -3,6 +3,7 @@
 #include <array>
 
 #include "animation/tween.h"
+#include "base/error.h"
 #include "engine/engine.h"
 #include "engine/scene_object.h"
 
@@ -83,6 +84,11 @@ void RotateCamera::OnFirstFrame() {
 }
 
 void RotateCamera::OnPhysicsStep() {
+    if (!targetObject && (selfRot || istouchpadactive)) {
+        // Said once: the control would say it every step.
+        SetEnabled(false);
+        throw platform::GameError("RotateCamera.targetObject names no object: the showroom stops");
+    }
     if (selfRot) targetObject->transform().TurnAbout(kAxes[1], -speed, platform::Space::World);
     if (!istouchpadactive) return;
     currentMousePosition = engine().pointerPosition();

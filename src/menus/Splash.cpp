@@ -1,6 +1,7 @@
 #include "menus/Splash.h"
 
 #include "ads/MaxSdkManager.h"
+#include "base/error.h"
 #include "engine/engine.h"
 #include "menus/SimpleSceneFader.h"
 #include "menus/screen_links.h"
@@ -26,6 +27,11 @@ void Splash::OnFirstFrame() {
 }
 
 void Splash::OnFrame() {
+    if (!image) {
+        // Said once: a splash with nothing to fill would say it every frame.
+        SetEnabled(false);
+        throw platform::GameError("Splash.image names no image: this splash never moves on");
+    }
     platform::Image& progress = *image;
     if (progress.fillAmount() < 1) {
         progress.SetFillAmount(progress.fillAmount() + fillSpeed * static_cast<float>(engine().deltaTime()));
