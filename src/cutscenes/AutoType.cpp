@@ -11,15 +11,9 @@ void AutoType::Describe(platform::TypeBuilder<AutoType>& t) {
 }
 
 void AutoType::typeText(platform::Text& txt, std::string messg) {
-    message = std::move(messg);
-    txt.text.clear();
-    StartRoutine(TypeText(txt));
+    StartTyping(*this, message, letterPause, txt, std::move(messg));
 }
 
 void AutoType::typeText(const std::string& txt, std::string messg) {
     typeText(TypewriterTarget(engine(), txt), std::move(messg));
-}
-
-platform::Routine AutoType::TypeText(platform::Text& txt) {
-    return TypeLetters(txt, message, letterPause);
 }

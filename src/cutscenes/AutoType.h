@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/component.h"
-#include "engine/routine.h"
 #include "engine/type_registry.h"
 #include "ui/widgets.h"
 
@@ -23,7 +22,5 @@ public:
     static void Describe(platform::TypeBuilder<AutoType>& t);
 
 private:
-    platform::Routine TypeText(platform::Text& txt);
-
     std::string message;  // the message being typed, set by typeText
 };

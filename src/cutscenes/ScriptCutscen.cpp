@@ -146,15 +146,9 @@ void ScriptCutscen::HandOverToDriving() {
 }
 
 void ScriptCutscen::typeText(platform::Text& txt, std::string messg) {
-    message = std::move(messg);
-    txt.text.clear();
-    StartRoutine(TypeText(txt));
+    StartTyping(*this, message, letterpause, txt, std::move(messg));
 }
 
 void ScriptCutscen::typeText(const std::string& txt, std::string messg) {
     typeText(TypewriterTarget(engine(), txt), std::move(messg));
-}
-
-platform::Routine ScriptCutscen::TypeText(platform::Text& txt) {
-    return TypeLetters(txt, message, letterpause);
 }

@@ -81,7 +81,6 @@ private:
 
     platform::Routine DelayInCam(int delay, int Case);
     platform::Routine wait();
-    platform::Routine TypeText(platform::Text& txt);
 
     int level = 0;  // read by no operation
 };

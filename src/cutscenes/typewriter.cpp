@@ -52,7 +52,14 @@ platform::Text& TypewriterTarget(const platform::Engine& engine, const std::stri
     return *text;
 }
 
-platform::Routine TypeLetters(platform::Text& txt, std::string message, const float& pause) {
+void StartTyping(platform::Component& owner, std::string& message, const float& pause, platform::Text& txt,
+                 std::string messg) {
+    message = std::move(messg);
+    txt.text.clear();
+    owner.StartRoutine(TypeText(txt, message, pause));
+}
+
+platform::Routine TypeText(platform::Text& txt, std::string message, const float& pause) {
     const platform::ComponentRef<platform::Text> target(txt.Self<platform::Text>(),
                                                         "the text widget being typed into");
     for (const std::string& letter : TypewriterLetters(message)) {

@@ -23,8 +23,13 @@ std::vector<std::string> TypewriterLetters(std::string_view message);
 // a GameError when there is no such object or it carries no text widget.
 platform::Text& TypewriterTarget(const platform::Engine& engine, const std::string& path);
 
-// The typing itself, started on the typing component: for each letter of message (taken when it
-// is called), txt's text as it stands then followed by the letter, then one frame, then pause
-// seconds as pause reads at that moment. Text that other code writes meanwhile stays, since each
-// step appends to it. A widget that has left the scene ends the typing with one error line.
-platform::Routine TypeLetters(platform::Text& txt, std::string message, const float& pause);
+// typeText of a typing component (owner, whose message and pause fields are given): message =
+// messg, txt emptied, and the typing started on owner, its first letter shown at once.
+void StartTyping(platform::Component& owner, std::string& message, const float& pause, platform::Text& txt,
+                 std::string messg);
+
+// The typing itself, a timed routine of the typing component: for each letter of message (taken
+// when it is called), txt's text as it stands then followed by the letter, then one frame, then
+// pause seconds as pause reads at that moment. Text that other code writes meanwhile stays, since
+// each step appends to it. A widget that has left the scene ends the typing with one error line.
+platform::Routine TypeText(platform::Text& txt, std::string message, const float& pause);
