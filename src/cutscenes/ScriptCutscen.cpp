@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/log.h"
 #include "cutscenes/Walk.h"
+#include "cutscenes/typewriter.h"
 #include "engine/engine.h"
 #include "engine/services.h"
 #include "profile/Preferences.h"
@@ -48,6 +49,8 @@ void ScriptCutscen::Describe(platform::TypeBuilder<ScriptCutscen>& t) {
         .Operation("TicketSpecs", &ScriptCutscen::TicketSpecs)
         .Operation("WAIT", &ScriptCutscen::WAIT)
         .Operation("Skip", &ScriptCutscen::Skip)
+        .Operation("typeText", static_cast<void (ScriptCutscen::*)(const std::string&, std::string)>(
+                                   &ScriptCutscen::typeText))
         .OnNewRun([] { Instance.reset(); });
 }
 
@@ -140,4 +143,12 @@ void ScriptCutscen::HandOverToDriving() {
     Cam->SetActive(false);
     // Ends the pending waits of this cutscene: no further shot, no second hand-over.
     object().SetActive(false);
+}
+
+void ScriptCutscen::typeText(platform::Text& txt, std::string messg) {
+    StartTyping(*this, message, letterpause, txt, std::move(messg));
+}
+
+void ScriptCutscen::typeText(const std::string& txt, std::string messg) {
+    typeText(TypewriterTarget(engine(), txt), std::move(messg));
 }

@@ -36,8 +36,8 @@ public:
     std::vector<glm::vec3> Pos;                     // camera shots 1 to 3: positions (entry 0 is shot 1)
     std::vector<glm::vec3> rot;                     // ... and Euler angles in degrees
     std::vector<platform::ObjectRef> TicketPeople;  // each carries a Walk, disabled until shot 3 ends
-    // The typewriter's text and its pause between letters, in seconds; the cutscene's own sequence
-    // types nothing, and the typewriter's typeText comes with the typewriter.
+    // The typewriter's text and its pause between letters, in seconds (typeText); the cutscene's
+    // own sequence types nothing.
     std::string message;
     float letterpause = 0;
     platform::ObjectRef StartButton;          // hidden while the cutscene plays; a skip shows it
@@ -60,6 +60,10 @@ public:
     void WAIT();
     // The skip button: driving takes over at once, and the start button and panel come back.
     void Skip();
+    // The typewriter, as AutoType has it, with this cutscene's `message` and `letterpause`.
+    void typeText(platform::Text& txt, std::string messg);
+    // The same into the text widget of the object at path; none there is one error line.
+    void typeText(const std::string& txt, std::string messg);
 
     static void Describe(platform::TypeBuilder<ScriptCutscen>& t);
 

@@ -1,5 +1,5 @@
 #pragma once
-// Names the component types of the cutscenes for scene data.
+// Names the component types of the cutscenes, and the subtitle track type, for scene data.
 
 #include "engine/type_registry.h"
 

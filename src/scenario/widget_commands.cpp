@@ -95,6 +95,17 @@ void AddWidgetCommands(CommandTable& commands, CommandTable& expectations) {
         ExpectWhole(run, "plays of " + args.Text(0), args.Int(1),
                     RequireWidget<platform::SoundSource>(run, args.Text(0)).plays());
     });
+    expectations.Add(
+        "texture-offset", "expect texture-offset PATH X Y [\"PROPERTY\"]", 3, 4,
+        [](ScenarioRun& run, const Args& args) {
+            const std::string property = args.size() > 3 ? args.Text(3) : "_MainTex";
+            const glm::vec2 offset =
+                RequireWidget<platform::Material>(run, args.Text(0)).TextureOffset(property);
+            const platform::Value actual(platform::Value::Numbers{offset.x, offset.y});
+            const platform::Value expected(platform::Value::Numbers{args.Number(1), args.Number(2)});
+            run.Expect(actual.Matches(expected, kTolerance),
+                       property + " offset of " + args.Text(0) + " " + expected.ToText(), actual.ToText());
+        });
 }
 
 }  // namespace scenario
