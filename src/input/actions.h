@@ -1,0 +1,60 @@
+#pragma once
+// What the player can do with keys and controller buttons, and the keys and buttons each starts
+// with. Driving actions are held (the pedals, the steering, the handbrake); the others press a
+// button on screen by what the button calls, so a key works exactly when its button could be
+// clicked: shown, live and interactable.
+
+#include <SDL.h>
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace input {
+
+enum class Action {
+    Throttle,
+    Brake,
+    SteerLeft,
+    SteerRight,
+    Handbrake,
+    Engine,
+    Door,
+    LeftIndicator,
+    RightIndicator,
+    Pause,
+    Confirm,
+    Replay,
+    Home,
+    Refuel,
+    GiveUp,
+    Reward,
+};
+constexpr int kActionCount = 16;
+
+// An operation a button's click calls: the component's type name and the operation's name.
+struct ButtonCall {
+    std::string_view component;
+    std::string_view operation;
+};
+
+struct ActionInfo {
+    Action action;
+    std::string_view name;  // in the settings file
+    std::vector<SDL_Scancode> keys;
+    std::vector<SDL_GameControllerButton> buttons;
+    // Tried in order: the first live, interactable button calling one of them is pressed. Empty
+    // for the driving actions.
+    std::vector<ButtonCall> calls;
+};
+
+// Every action, in the order of Action.
+const std::array<ActionInfo, kActionCount>& Actions();
+const ActionInfo& InfoOf(Action action);
+std::optional<Action> ActionNamed(std::string_view name);
+
+// Held while its key or button is down, rather than pressed once.
+bool IsDriving(Action action);
+
+}  // namespace input
