@@ -27,16 +27,16 @@ float Towards(float from, float to, double frame_seconds) {
 SoundOutput::SoundOutput() = default;
 
 SoundOutput::~SoundOutput() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    if (ownsSubsystem_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    else
+        SDL_AudioQuit();
 }
 
 platform::Status SoundOutput::Open() {
     if (device_ != 0) return {};
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return platform::Status::Fail(std::string("no audio: ") + SDL_GetError());
     SDL_AudioSpec wanted{};
     wanted.freq = mixer_.sampleRate();
     wanted.format = AUDIO_F32SYS;
@@ -44,20 +44,27 @@ platform::Status SoundOutput::Open() {
     wanted.samples = kDeviceFrames;
     wanted.callback = MixInto;
     wanted.userdata = &mixer_;
-    SDL_AudioSpec got{};
     // SDL converts from our mono float samples to whatever the device takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    const auto open_device = [&] { return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0); };
+
+    ownsSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (ownsSubsystem_) device_ = open_device();
     if (device_ == 0) {
+        // The silent driver: the game plays on the same, only unheard.
         SDL_AudioQuit();
-        if (SDL_AudioInit("dummy") == 0) device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+        if (SDL_AudioInit("dummy") == 0) device_ = open_device();
     }
     if (device_ == 0) {
         const std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return platform::Status::Fail("no audio device: " + error);
     }
     SDL_PauseAudioDevice(device_, 0);
     return {};
+}
+
+const char* SoundOutput::driver() const {
+    return device_ != 0 ? SDL_GetCurrentAudioDriver() : "";
 }
 
 void SoundOutput::Update(platform::Engine& engine, double frame_seconds) {

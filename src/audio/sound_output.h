@@ -24,9 +24,11 @@ public:
     SoundOutput& operator=(const SoundOutput&) = delete;
 
     // Open the audio device and start playing. Where the default driver has no device (a machine
-    // without sound), the silent dummy driver takes its place, so the game plays on the same.
+    // without sound), the silent dummy driver takes its place, so the game plays on the same;
+    // driver() names the one playing.
     platform::Status Open();
     bool open() const { return device_ != 0; }
+    const char* driver() const;
 
     // Once a frame, after the engine's frame: the sounds the frame made, the hum for the player
     // vehicle's engine (gliding there over about frame_seconds).
@@ -43,7 +45,8 @@ private:
     SceneSounds scene_;
     std::vector<Sound> due_;
     EngineTone tone_;
-    unsigned device_ = 0;  // an SDL audio device id, 0 while closed
+    unsigned device_ = 0;         // an SDL audio device id, 0 while closed
+    bool ownsSubsystem_ = false;  // SDL's audio was started through its subsystem count
 };
 
 }  // namespace audio

@@ -32,12 +32,12 @@ std::array<ActionInfo, kActionCount> MakeActions() {
          {SDL_SCANCODE_R},
          {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
          {{"RewardChker", "OnRightIndicatorPressed"}}},
-        // Esc both pauses and, on the pause panel, resumes.
+        // Esc both pauses and, on the pause panel, resumes (the pause button stays shown meanwhile).
         {A::Pause,
          "pause",
          {SDL_SCANCODE_ESCAPE},
          {SDL_CONTROLLER_BUTTON_START},
-         {{"GameManager", "OnPause"}, {"GameManager", "OnResume"}}},
+         {{"GameManager", "OnResume"}, {"GameManager", "OnPause"}}},
         // The one obvious way on from what the screen shows.
         {A::Confirm,
          "confirm",

@@ -52,6 +52,7 @@ void DesktopInput::SetBindings(Bindings bindings) {
     bindings_ = std::move(bindings);
     keyHeld_ = {};
     padHeld_ = {};
+    tapped_ = {};
 }
 
 HandleResult DesktopInput::Handle(const SDL_Event& event, platform::Engine& engine, glm::ivec2 window) {
@@ -126,6 +127,7 @@ HandleResult DesktopInput::Trigger(const std::vector<Action>& actions, bool down
     for (const Action action : actions) {
         if (IsDriving(action)) {
             held[static_cast<int>(action)] = down;
+            tapped_[static_cast<int>(action)] = tapped_[static_cast<int>(action)] || down;
         } else if (down && !pressed) {
             pressed = Press(action, engine);
             result.pressedButton = result.pressedButton || pressed;
@@ -234,7 +236,8 @@ bool DesktopInput::RegionHeld(TouchRegion region) const {
 
 void DesktopInput::Apply(platform::Engine& engine) {
     const auto held = [&](Action a) {
-        return keyHeld_[static_cast<int>(a)] || padHeld_[static_cast<int>(a)];
+        const int i = static_cast<int>(a);
+        return keyHeld_[i] || padHeld_[i] || tapped_[i];
     };
     const float left = held(Action::SteerLeft) || RegionHeld(TouchRegion::SteerLeft) ? 1.0f : 0.0f;
     const float right = held(Action::SteerRight) || RegionHeld(TouchRegion::SteerRight) ? 1.0f : 0.0f;
@@ -251,6 +254,7 @@ void DesktopInput::Apply(platform::Engine& engine) {
         {held(Action::Brake) ? 1.0f : 0.0f, padBrake_, RegionHeld(TouchRegion::Brake) ? 1.0f : 0.0f});
     const float steer = std::clamp(wheel_ + padSteer_, -1.0f, 1.0f);
     const bool handbrake = held(Action::Handbrake);
+    tapped_ = {};
 
     const bool driving = throttle > 0 || brake > 0 || steer != 0 || handbrake;
     if (!driving && !driving_) return;

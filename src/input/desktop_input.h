@@ -98,6 +98,8 @@ private:
     ButtonHitTest buttonAt_;
     std::array<bool, kActionCount> keyHeld_{};
     std::array<bool, kActionCount> padHeld_{};
+    // Went down since the last Apply: a tap shorter than a frame still counts for one.
+    std::array<bool, kActionCount> tapped_{};
     float padThrottle_ = 0, padBrake_ = 0, padSteer_ = 0;
     float wheel_ = 0;       // where the keys and touch regions have turned the steering to
     bool driving_ = false;  // the vehicle was told some input last frame

@@ -19,8 +19,8 @@ using audio::Mixer;
 using audio::Sound;
 
 constexpr int kRate = audio::kSampleRate;
-constexpr std::array<Sound, audio::kSoundCount> kEverySound{Sound::EngineStart, Sound::Door,  Sound::Coin,
-                                                            Sound::Click,       Sound::Alert, Sound::Confetti};
+constexpr std::array<Sound, audio::kSoundCount> kEverySound{
+    Sound::EngineStart, Sound::Door, Sound::Coin, Sound::Click, Sound::Alert, Sound::Confetti};
 
 float Peak(const std::vector<float>& samples) {
     float peak = 0;
@@ -98,10 +98,10 @@ TEST(Synth, ClipNamesNameTheirSounds) {
         const char* clip;
         std::optional<Sound> sound;
     };
-    for (const Case& c : {Case{"engine_start", Sound::EngineStart}, Case{"door", Sound::Door},
-                          Case{"coin", Sound::Coin}, Case{"click", Sound::Click}, Case{"alert", Sound::Alert},
-                          Case{"confetti", Sound::Confetti}, Case{"horn", std::nullopt}, Case{"", std::nullopt},
-                          Case{"Coin", std::nullopt}})
+    for (const Case& c :
+         {Case{"engine_start", Sound::EngineStart}, Case{"door", Sound::Door}, Case{"coin", Sound::Coin},
+          Case{"click", Sound::Click}, Case{"alert", Sound::Alert}, Case{"confetti", Sound::Confetti},
+          Case{"horn", std::nullopt}, Case{"", std::nullopt}, Case{"Coin", std::nullopt}})
         EXPECT_EQ(audio::SoundNamed(c.clip), c.sound) << c.clip;
 }
 
