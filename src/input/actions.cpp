@@ -32,13 +32,13 @@ std::array<ActionInfo, kActionCount> MakeActions() {
          {SDL_SCANCODE_R},
          {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
          {{"RewardChker", "OnRightIndicatorPressed"}}},
-        // Esc both pauses and, on the pause panel, resumes (the pause button stays shown meanwhile).
+        // Esc both pauses and, on the pause panel (drawn over the pause button), resumes.
         {A::Pause,
          "pause",
          {SDL_SCANCODE_ESCAPE},
          {SDL_CONTROLLER_BUTTON_START},
          {{"GameManager", "OnResume"}, {"GameManager", "OnPause"}}},
-        // The one obvious way on from what the screen shows.
+        // The way on from the panel in front.
         {A::Confirm,
          "confirm",
          {SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER},

@@ -44,8 +44,8 @@ struct ActionInfo {
     std::string_view name;  // in the settings file
     std::vector<SDL_Scancode> keys;
     std::vector<SDL_GameControllerButton> buttons;
-    // Tried in order: the first live, interactable button calling one of them is pressed. Empty
-    // for the driving actions.
+    // What the buttons it presses call: of the buttons the player could click that call one of
+    // them, the one drawn in front is pressed (button_press.h). Empty for the driving actions.
     std::vector<ButtonCall> calls;
 };
 

@@ -1,5 +1,7 @@
 #include "input/button_press.h"
 
+#include <climits>
+
 #include "engine/engine.h"
 #include "ui/widgets.h"
 
@@ -7,47 +9,58 @@ namespace input {
 
 namespace {
 
-bool Calls(const platform::Button& button, const ButtonCall& call) {
+bool CallsAny(const platform::Button& button, std::span<const ButtonCall> calls) {
     for (const platform::ClickBinding& binding : button.onClick)
-        if (binding.component == call.component && binding.operation == call.operation) return true;
+        for (const ButtonCall& call : calls)
+            if (binding.component == call.component && binding.operation == call.operation) return true;
     return false;
 }
 
-// The first button under object, in scene order, that wanted accepts.
+// Every button under object that wanted accepts, in drawing order.
 template <typename F>
-platform::Button* FindButton(const platform::SceneObject& object, const F& wanted) {
+void ForEachButton(const platform::SceneObject& object, const F& fn) {
     for (const auto& component : object.components())
-        if (auto* button = dynamic_cast<platform::Button*>(component.get()); button && wanted(*button))
-            return button;
-    for (const auto& child : object.children())
-        if (platform::Button* found = FindButton(*child, wanted)) return found;
-    return nullptr;
+        if (auto* button = dynamic_cast<platform::Button*>(component.get())) fn(*button);
+    for (const auto& child : object.children()) ForEachButton(*child, fn);
 }
 
 template <typename F>
-platform::Button* FindButton(platform::Engine& engine, const F& wanted) {
-    for (platform::SceneObject* root : engine.Roots())
-        if (platform::Button* found = FindButton(*root, wanted)) return found;
-    return nullptr;
+void ForEachButton(platform::Engine& engine, const F& fn) {
+    for (platform::SceneObject* root : engine.Roots()) ForEachButton(*root, fn);
+}
+
+int SortOrderOf(const platform::Button& button) {
+    const auto* canvas = button.object().GetInParents<platform::Canvas>();
+    return canvas ? canvas->sortOrder : 0;
 }
 
 }  // namespace
 
-platform::Button* ClickableButtonCalling(platform::Engine& engine, const ButtonCall& call) {
-    return FindButton(engine, [&](const platform::Button& button) {
-        return button.liveAndEnabled() && button.interactable && Calls(button, call);
+platform::Button* FrontButtonCalling(platform::Engine& engine, std::span<const ButtonCall> calls) {
+    platform::Button* front = nullptr;
+    int front_order = INT_MIN;
+    ForEachButton(engine, [&](platform::Button& button) {
+        if (!button.liveAndEnabled() || !button.interactable || !CallsAny(button, calls)) return;
+        // Drawn later on the same canvas is drawn over.
+        if (const int order = SortOrderOf(button); order >= front_order) {
+            front = &button;
+            front_order = order;
+        }
     });
+    return front;
 }
 
 bool AnyButtonCalls(platform::Engine& engine, const ButtonCall& call) {
-    return FindButton(engine, [&](const platform::Button& button) { return Calls(button, call); }) != nullptr;
+    bool found = false;
+    ForEachButton(engine, [&](const platform::Button& button) {
+        found = found || CallsAny(button, {&call, 1});
+    });
+    return found;
 }
 
 bool PressButtonCalling(platform::Engine& engine, std::span<const ButtonCall> calls) {
-    for (const ButtonCall& call : calls)
-        if (platform::Button* button = ClickableButtonCalling(engine, call))
-            return PressButton(engine, *button);
-    return false;
+    platform::Button* button = FrontButtonCalling(engine, calls);
+    return button && PressButton(engine, *button);
 }
 
 bool PressButton(platform::Engine& engine, platform::Button& button) {

@@ -316,4 +316,38 @@ TEST_F(DesktopInputTest, ARemappedKeyTakesTheDefaultsPlace) {
     EXPECT_TRUE(Live("/HUD/LevelPausePanel"));
 }
 
+TEST_F(DesktopInputTest, ACareerTripPlaysThroughKeysAControllerAndTheMouse) {
+    // The hit test stands in for the widget layout: the open-door button below the screen's centre.
+    auto* door = engine().Find("/HUD/OpenDoorButton")->Get<platform::Button>();
+    ASSERT_NE(door, nullptr);
+    input_.SetButtonHitTest([&](platform::Engine&, glm::vec2 p, glm::ivec2) -> platform::Button* {
+        return std::abs(p.x - 640) < 120 && std::abs(p.y - 480) < 45 ? door : nullptr;
+    });
+
+    // Keys up the street into the pick-up zone; F opens the door; the passengers board.
+    Send(KeyEvent(SDL_SCANCODE_W, true));
+    Run(8);
+    Send(KeyEvent(SDL_SCANCODE_W, false));
+    ASSERT_TRUE(Live("/HUD/OpenDoorButton"));
+    EXPECT_TRUE(Send(KeyEvent(SDL_SCANCODE_F, true)).pressedButton);
+    Send(KeyEvent(SDL_SCANCODE_F, false));
+    Run(11);
+    ASSERT_TRUE(Live("/HUD/ControlButtons")) << "the bus was not released after boarding";
+
+    // The controller's trigger on to the drop zone; a click on the door button lets them off.
+    Send(AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
+    Run(14);
+    Send(AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
+    ASSERT_TRUE(Live("/HUD/OpenDoorButton"));
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 640, 480));
+    EXPECT_TRUE(Send(MouseEvent(SDL_MOUSEBUTTONUP, 640, 480)).pressedButton);
+
+    // The clear, the end cutscene and the level-complete panel; Enter goes on to the next level.
+    Run(18);
+    ASSERT_TRUE(Live("/HUD/LevelcompletePanel"));
+    EXPECT_EQ(Preferences::Instance()->LevelUnlock(), 2);
+    EXPECT_TRUE(Send(KeyEvent(SDL_SCANCODE_RETURN, true)).pressedButton);
+    EXPECT_EQ(Preferences::Instance()->Level(), 1);
+}
+
 }  // namespace
