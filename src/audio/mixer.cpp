@@ -25,6 +25,8 @@ Mixer::Mixer(int sample_rate) : sampleRate_(sample_rate) {
 
 void Mixer::Play(Sound sound) {
     const std::lock_guard<std::mutex> hold(lock_);
+    // Without a device taking them (closed, or held up) requests beyond what could play are dropped.
+    if (requests_.size() == kMaxVoices) requests_.erase(requests_.begin());
     requests_.push_back(sound);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the player can do with keys and controller buttons, and the keys and buttons each starts
-// with. Driving actions are held (the pedals, the steering, the handbrake); the others press a
+// with. Driving actions are held (the pedals, the steering, the handbrake); button actions press a
 // button on screen by what the button calls, so a key works exactly when its button could be
-// clicked: shown, live and interactable.
+// clicked: shown, live and interactable; window actions (fullscreen, mute) are the loop's.
 
 #include <SDL.h>
 
@@ -30,8 +30,12 @@ enum class Action {
     Refuel,
     GiveUp,
     Reward,
+    Fullscreen,
+    Mute,
 };
-constexpr int kActionCount = 16;
+constexpr int kActionCount = 18;
+
+enum class ActionKind { Driving, Button, Window };
 
 // An operation a button's click calls: the component's type name and the operation's name.
 struct ButtonCall {
@@ -41,11 +45,12 @@ struct ButtonCall {
 
 struct ActionInfo {
     Action action;
+    ActionKind kind;
     std::string_view name;  // in the settings file
     std::vector<SDL_Scancode> keys;
     std::vector<SDL_GameControllerButton> buttons;
     // What the buttons it presses call: of the buttons the player could click that call one of
-    // them, the one drawn in front is pressed (button_press.h). Empty for the driving actions.
+    // them, the one drawn in front is pressed (button_press.h). Empty for the other kinds.
     std::vector<ButtonCall> calls;
 };
 
@@ -53,8 +58,5 @@ struct ActionInfo {
 const std::array<ActionInfo, kActionCount>& Actions();
 const ActionInfo& InfoOf(Action action);
 std::optional<Action> ActionNamed(std::string_view name);
-
-// Held while its key or button is down, rather than pressed once.
-bool IsDriving(Action action);
 
 }  // namespace input

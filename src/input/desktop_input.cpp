@@ -110,7 +110,6 @@ HandleResult DesktopInput::Handle(const SDL_Event& event, platform::Engine& engi
 }
 
 HandleResult DesktopInput::Key(SDL_Scancode key, bool down, bool repeat, platform::Engine& engine) {
-    if (key == SDL_SCANCODE_F11) return {down && !repeat, false};
     if (repeat) return {};
     return Trigger(ActionsOf(bindings_.keys, key), down, keyHeld_, engine);
 }
@@ -123,14 +122,22 @@ HandleResult DesktopInput::ControllerButton(SDL_GameControllerButton button, boo
 HandleResult DesktopInput::Trigger(const std::vector<Action>& actions, bool down,
                                    std::array<bool, kActionCount>& held, platform::Engine& engine) {
     HandleResult result;
-    bool pressed = false;
     for (const Action action : actions) {
-        if (IsDriving(action)) {
-            held[static_cast<int>(action)] = down;
-            tapped_[static_cast<int>(action)] = tapped_[static_cast<int>(action)] || down;
-        } else if (down && !pressed) {
-            pressed = Press(action, engine);
-            result.pressedButton = result.pressedButton || pressed;
+        const int i = static_cast<int>(action);
+        switch (InfoOf(action).kind) {
+            case ActionKind::Driving:
+                held[i] = down;
+                tapped_[i] = tapped_[i] || down;
+                break;
+            case ActionKind::Button:
+                // One press presses one button.
+                if (down && !result.pressedButton) result.pressedButton = Press(action, engine);
+                break;
+            case ActionKind::Window:
+                if (!down) break;
+                if (action == Action::Fullscreen) result.toggleFullscreen = true;
+                if (action == Action::Mute) result.toggleMute = true;
+                break;
         }
     }
     return result;
@@ -209,7 +216,9 @@ HandleResult DesktopInput::PointerUp(SDL_FingerID id, glm::vec2 point, platform:
     const std::shared_ptr<platform::Button> went_down_on = it->second.button.lock();
     pointers_.erase(it);
     if (!went_down_on || !buttonAt_ || buttonAt_(engine, point, window) != went_down_on.get()) return {};
-    return {false, PressButton(engine, *went_down_on)};
+    HandleResult result;
+    result.pressedButton = PressButton(engine, *went_down_on);
+    return result;
 }
 
 bool DesktopInput::TouchLayoutShown(platform::Engine& engine) {
@@ -232,6 +241,11 @@ bool DesktopInput::TouchLayoutShown(platform::Engine& engine) {
 bool DesktopInput::RegionHeld(TouchRegion region) const {
     return std::any_of(pointers_.begin(), pointers_.end(),
                        [&](const auto& entry) { return entry.second.region == region; });
+}
+
+bool DesktopInput::HoldsButton(const platform::Button& button) const {
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [&](const auto& entry) { return entry.second.button.lock().get() == &button; });
 }
 
 void DesktopInput::Apply(platform::Engine& engine) {

@@ -39,8 +39,9 @@ using ButtonHitTest = std::function<platform::Button*(platform::Engine& engine, 
 
 // What an event asks of the loop, besides what the input did itself.
 struct HandleResult {
-    bool toggleFullscreen = false;
     bool pressedButton = false;  // a screen button took a press: the loop may click
+    bool toggleFullscreen = false;
+    bool toggleMute = false;  // the loop flips the settings' mute and saves them
 };
 
 class DesktopInput {
@@ -69,6 +70,8 @@ public:
     // scene's "ControllerBtn" shows; in a scene without one, while there is a player vehicle.
     bool TouchLayoutShown(platform::Engine& engine);
     bool RegionHeld(TouchRegion region) const;
+    // Whether a held mouse button or finger went down on this button: the button's pressed look.
+    bool HoldsButton(const platform::Button& button) const;
     int openControllers() const { return static_cast<int>(controllers_.size()); }
 
 private:

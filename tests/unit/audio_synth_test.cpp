@@ -173,4 +173,19 @@ TEST(Mixer, AVolumeChangeGlidesOverOneBlock) {
     EXPECT_LT(Peak({fading.end() - 40, fading.end()}), 0.01f);
 }
 
+TEST(Mixer, RequestsNoDeviceTakesAreDroppedBeyondWhatCouldPlay) {
+    Mixer mixer;
+    mixer.SetVolume(1, false);
+    // A thousand clicks while nothing mixes: only the last voices' worth play, once the mix runs.
+    for (int i = 0; i < 1000; ++i) mixer.Play(Sound::Click);
+    std::vector<float> block(4800);
+    mixer.Mix(block.data(), static_cast<int>(block.size()));
+    Mixer one;
+    one.SetVolume(1, false);
+    for (std::size_t i = 0; i < Mixer::kMaxVoices; ++i) one.Play(Sound::Click);
+    std::vector<float> expected(4800);
+    one.Mix(expected.data(), static_cast<int>(expected.size()));
+    EXPECT_EQ(block, expected);
+}
+
 }  // namespace

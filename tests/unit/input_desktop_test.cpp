@@ -191,13 +191,27 @@ TEST_F(DesktopInputTest, EscapePausesAndResumes) {
     EXPECT_EQ(GameManager::LevelCheck, 0);
 }
 
-TEST_F(DesktopInputTest, IndicatorKeysPressTheirButtonsAndF11AsksForFullscreen) {
+TEST_F(DesktopInputTest, IndicatorKeysPressTheirButtons) {
     EXPECT_TRUE(Send(KeyEvent(SDL_SCANCODE_Q, true)).pressedButton);
     EXPECT_TRUE(Send(KeyEvent(SDL_SCANCODE_R, true)).pressedButton);
-    const input::HandleResult f11 = Send(KeyEvent(SDL_SCANCODE_F11, true));
-    EXPECT_TRUE(f11.toggleFullscreen);
-    EXPECT_FALSE(Send(KeyEvent(SDL_SCANCODE_F11, true, true)).toggleFullscreen);
-    EXPECT_FALSE(Send(KeyEvent(SDL_SCANCODE_F11, false)).toggleFullscreen);
+}
+
+TEST_F(DesktopInputTest, WindowKeysAreReportedToTheLoopOncePerPress) {
+    struct Case {
+        SDL_Scancode key;
+        bool fullscreen, mute;
+    };
+    for (const Case& c : {Case{SDL_SCANCODE_F11, true, false}, Case{SDL_SCANCODE_M, false, true}}) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.key));
+        const input::HandleResult down = Send(KeyEvent(c.key, true));
+        EXPECT_EQ(down.toggleFullscreen, c.fullscreen);
+        EXPECT_EQ(down.toggleMute, c.mute);
+        EXPECT_FALSE(down.pressedButton);
+        for (const SDL_Event& e : {KeyEvent(c.key, true, true), KeyEvent(c.key, false)}) {
+            const input::HandleResult later = Send(e);
+            EXPECT_FALSE(later.toggleFullscreen || later.toggleMute);
+        }
+    }
 }
 
 TEST_F(DesktopInputTest, EngineKeyPressesTheEngineButtonOnceItIsShown) {
@@ -236,6 +250,14 @@ TEST_F(DesktopInputTest, ControllerReadingsInsideTheirDeadZonesDoNothing) {
     EXPECT_NEAR(Heading(), before, 1e-4);
 }
 
+TEST_F(DesktopInputTest, AControllerThatCannotBeOpenedIsLeftOut) {
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 5;  // no such device
+    Send(added);
+    EXPECT_EQ(input_.openControllers(), 0);
+}
+
 TEST_F(DesktopInputTest, ControllerButtonsPressAndUnpluggingLetsGo) {
     EXPECT_TRUE(Send(PadButtonEvent(SDL_CONTROLLER_BUTTON_START, true)).pressedButton);
     EXPECT_TRUE(Live("/HUD/LevelPausePanel"));
@@ -263,7 +285,9 @@ TEST_F(DesktopInputTest, AClickPressesTheButtonItWentDownAndCameUpOn) {
         return p.x < 100 && p.y < 100 ? pause : nullptr;
     });
     Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 50, 50));
+    EXPECT_TRUE(input_.HoldsButton(*pause));
     EXPECT_FALSE(Send(MouseEvent(SDL_MOUSEBUTTONUP, 300, 50)).pressedButton);  // dragged off
+    EXPECT_FALSE(input_.HoldsButton(*pause));
     EXPECT_FALSE(Live("/HUD/LevelPausePanel"));
     Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 50, 50));
     EXPECT_TRUE(Send(MouseEvent(SDL_MOUSEBUTTONUP, 60, 40)).pressedButton);
