@@ -225,6 +225,17 @@ TEST_F(DesktopInputTest, EngineKeyPressesTheEngineButtonOnceItIsShown) {
     EXPECT_EQ(Bus().engineRunning, !running);
 }
 
+TEST_F(DesktopInputTest, EngineKeyWorksTheBusItselfInASceneWithoutAnEngineButton) {
+    NewRun();
+    ASSERT_TRUE(engine().LoadScene("VehicleTest").ok());
+    engine().RunFrame();
+    const bool running = Bus().engineRunning;
+    Tap(SDL_SCANCODE_E);
+    EXPECT_EQ(Bus().engineRunning, !running);
+    Tap(SDL_SCANCODE_E);
+    EXPECT_EQ(Bus().engineRunning, running);
+}
+
 TEST_F(DesktopInputTest, ControllerTriggersAndStickDrive) {
     Send(AxisEvent(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767));
     Run(1);
