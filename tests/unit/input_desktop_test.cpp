@@ -123,6 +123,22 @@ TEST_F(DesktopInputTest, HeldKeysDriveThePlayerVehicleAndLettingGoStopsTheThrott
     Send(KeyEvent(SDL_SCANCODE_DOWN, false));
 }
 
+TEST_F(DesktopInputTest, EventsComeThroughSDLsOwnQueue) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_Event down = KeyEvent(SDL_SCANCODE_W, true), pause = KeyEvent(SDL_SCANCODE_ESCAPE, true);
+    ASSERT_EQ(SDL_PushEvent(&down), 1);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) Send(event);
+    Run(1);
+    EXPECT_GT(Bus().speed(), 5);
+    ASSERT_EQ(SDL_PushEvent(&pause), 1);
+    bool pressed = false;
+    while (SDL_PollEvent(&event)) pressed = Send(event).pressedButton || pressed;
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(Live("/HUD/LevelPausePanel"));
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST_F(DesktopInputTest, SteeringKeysTurnTheBusTheirWay) {
     struct Case {
         SDL_Scancode key;
