@@ -198,7 +198,7 @@ HandleResult DesktopInput::PointerDown(SDL_FingerID id, glm::vec2 point, platfor
     if (platform::Button* button = buttonAt_ ? buttonAt_(engine, point, window) : nullptr)
         pointer.button = button->Self<platform::Button>();
     else if (TouchLayoutShown(engine))
-        pointer.region = RegionAt(point, window);
+        pointer = {{}, true, RegionAt(point, window)};
     pointers_[id] = pointer;
     return {};
 }
@@ -206,7 +206,7 @@ HandleResult DesktopInput::PointerDown(SDL_FingerID id, glm::vec2 point, platfor
 void DesktopInput::PointerMove(SDL_FingerID id, glm::vec2 point, glm::ivec2 window) {
     const auto it = pointers_.find(id);
     // A finger slides from one pedal to the other, or off them.
-    if (it != pointers_.end() && it->second.button.expired()) it->second.region = RegionAt(point, window);
+    if (it != pointers_.end() && it->second.inLayout) it->second.region = RegionAt(point, window);
 }
 
 HandleResult DesktopInput::PointerUp(SDL_FingerID id, glm::vec2 point, platform::Engine& engine,
@@ -253,8 +253,11 @@ void DesktopInput::Apply(platform::Engine& engine) {
         const int i = static_cast<int>(a);
         return keyHeld_[i] || padHeld_[i] || tapped_[i];
     };
-    const float left = held(Action::SteerLeft) || RegionHeld(TouchRegion::SteerLeft) ? 1.0f : 0.0f;
-    const float right = held(Action::SteerRight) || RegionHeld(TouchRegion::SteerRight) ? 1.0f : 0.0f;
+    // A finger left on a pedal does nothing once the driving controls are hidden (a stop, a panel).
+    const bool layout = TouchLayoutShown(engine);
+    const auto touched = [&](TouchRegion region) { return layout && RegionHeld(region); };
+    const float left = held(Action::SteerLeft) || touched(TouchRegion::SteerLeft) ? 1.0f : 0.0f;
+    const float right = held(Action::SteerRight) || touched(TouchRegion::SteerRight) ? 1.0f : 0.0f;
     const float target = right - left;
     // Towards the held side at the steering rate, back to the centre at the return rate.
     const float seconds = static_cast<float>(engine.frameDuration());
@@ -262,10 +265,10 @@ void DesktopInput::Apply(platform::Engine& engine) {
     const float step = seconds / (returning ? kReturnSeconds : kSteerSeconds);
     wheel_ = wheel_ < target ? std::min(target, wheel_ + step) : std::max(target, wheel_ - step);
 
-    const float throttle = std::max({held(Action::Throttle) ? 1.0f : 0.0f, padThrottle_,
-                                     RegionHeld(TouchRegion::Throttle) ? 1.0f : 0.0f});
-    const float brake = std::max(
-        {held(Action::Brake) ? 1.0f : 0.0f, padBrake_, RegionHeld(TouchRegion::Brake) ? 1.0f : 0.0f});
+    const float throttle = std::max(
+        {held(Action::Throttle) ? 1.0f : 0.0f, padThrottle_, touched(TouchRegion::Throttle) ? 1.0f : 0.0f});
+    const float brake =
+        std::max({held(Action::Brake) ? 1.0f : 0.0f, padBrake_, touched(TouchRegion::Brake) ? 1.0f : 0.0f});
     const float steer = std::clamp(wheel_ + padSteer_, -1.0f, 1.0f);
     const bool handbrake = held(Action::Handbrake);
     tapped_ = {};

@@ -75,9 +75,11 @@ public:
     int openControllers() const { return static_cast<int>(controllers_.size()); }
 
 private:
-    // A mouse button or a finger held down: on the button it went down on, or in a touch region.
+    // A mouse button or a finger held down: on the button it went down on, or in the touch layout
+    // (over one of its regions or between them), or on neither.
     struct Pointer {
         std::weak_ptr<platform::Button> button;
+        bool inLayout = false;
         TouchRegion region = TouchRegion::None;
     };
     static constexpr SDL_FingerID kMouse = -1;

@@ -351,10 +351,19 @@ TEST_F(DesktopInputTest, TouchingThePedalAndSteeringRegionsDrives) {
 }
 
 TEST_F(DesktopInputTest, TheTouchRegionsWorkOnlyWhileTheDrivingControlsAreShown) {
-    Tap(SDL_SCANCODE_ESCAPE);  // the pause panel hides the driving controls
-    ASSERT_FALSE(input_.TouchLayoutShown(engine()));
+    // A finger already on the accelerator lets go of it when the pause panel hides the controls.
     Send(FingerEvent(SDL_FINGERDOWN, 1, CentreOf(input::TouchRegion::Throttle)));
-    EXPECT_FALSE(input_.RegionHeld(input::TouchRegion::Throttle));
+    Run(1);
+    ASSERT_GT(Bus().speed(), 5);
+    Tap(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(input_.TouchLayoutShown(engine()));
+    const float at_pause = Bus().speed();
+    Run(1);
+    EXPECT_LT(Bus().speed(), at_pause);
+    // A touch that starts while they are hidden holds nothing, even slid over a pedal.
+    Send(FingerEvent(SDL_FINGERDOWN, 2, {640, 200}));
+    Send(FingerEvent(SDL_FINGERMOTION, 2, CentreOf(input::TouchRegion::Brake)));
+    EXPECT_FALSE(input_.RegionHeld(input::TouchRegion::Brake));
 }
 
 TEST_F(DesktopInputTest, ARemappedKeyTakesTheDefaultsPlace) {
