@@ -38,8 +38,6 @@ public:
     // Master volume 0..1 and mute, as the settings hold them.
     void SetVolume(float master, bool muted) { mixer_.SetVolume(master, muted); }
 
-    Mixer& mixer() { return mixer_; }
-
 private:
     Mixer mixer_;
     SceneSounds scene_;
