@@ -46,6 +46,7 @@ protected:
     void SetUp() override {
         ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // leaves no window settings file behind
         io.DisplaySize = {1280, 720};
         io.DeltaTime = 1.0f / 60;
         unsigned char* pixels = nullptr;
