@@ -1,0 +1,72 @@
+#include "input/button_press.h"
+
+#include <climits>
+
+#include "engine/engine.h"
+#include "ui/widgets.h"
+
+namespace input {
+
+namespace {
+
+bool CallsAny(const platform::Button& button, std::span<const ButtonCall> calls) {
+    for (const platform::ClickBinding& binding : button.onClick)
+        for (const ButtonCall& call : calls)
+            if (binding.component == call.component && binding.operation == call.operation) return true;
+    return false;
+}
+
+// Every button under object that wanted accepts, in drawing order.
+template <typename F>
+void ForEachButton(const platform::SceneObject& object, const F& fn) {
+    for (const auto& component : object.components())
+        if (auto* button = dynamic_cast<platform::Button*>(component.get())) fn(*button);
+    for (const auto& child : object.children()) ForEachButton(*child, fn);
+}
+
+template <typename F>
+void ForEachButton(platform::Engine& engine, const F& fn) {
+    for (platform::SceneObject* root : engine.Roots()) ForEachButton(*root, fn);
+}
+
+int SortOrderOf(const platform::Button& button) {
+    const auto* canvas = button.object().GetInParents<platform::Canvas>();
+    return canvas ? canvas->sortOrder : 0;
+}
+
+}  // namespace
+
+platform::Button* FrontButtonCalling(platform::Engine& engine, std::span<const ButtonCall> calls) {
+    platform::Button* front = nullptr;
+    int front_order = INT_MIN;
+    ForEachButton(engine, [&](platform::Button& button) {
+        if (!button.liveAndEnabled() || !button.interactable || !CallsAny(button, calls)) return;
+        // Drawn later on the same canvas is drawn over.
+        if (const int order = SortOrderOf(button); order >= front_order) {
+            front = &button;
+            front_order = order;
+        }
+    });
+    return front;
+}
+
+bool AnyButtonCalls(platform::Engine& engine, const ButtonCall& call) {
+    bool found = false;
+    ForEachButton(engine, [&](const platform::Button& button) {
+        found = found || CallsAny(button, {&call, 1});
+    });
+    return found;
+}
+
+bool PressButtonCalling(platform::Engine& engine, std::span<const ButtonCall> calls) {
+    platform::Button* button = FrontButtonCalling(engine, calls);
+    return button && PressButton(engine, *button);
+}
+
+bool PressButton(platform::Engine& engine, platform::Button& button) {
+    std::string refused = "not pressed";
+    engine.Guard(&button, "press", [&] { refused = button.Press(); });
+    return refused.empty();
+}
+
+}  // namespace input
