@@ -74,10 +74,11 @@ glm::vec2 CentreOf(input::TouchRegion region) {
 
 class DesktopInputTest : public GameplayRun {
 protected:
-    // Career level 0: the pick-up stop is straight up the street.
+    // Career level 0, its ticket sale skipped: the pick-up stop is straight up the street.
     void SetUp() override {
         LoadGameplay(1, 0);
         engine().RunFrame();
+        SkipIntro();
     }
 
     input::HandleResult Send(const SDL_Event& event) { return input_.Handle(event, engine(), kWindow); }

@@ -54,6 +54,7 @@ protected:
         io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
         LoadGameplay(1, 0);
         engine().RunFrame();
+        SkipIntro();  // the level's ticket sale, skipped as a player in a hurry would
     }
     void TearDown() override { ImGui::DestroyContext(); }
 
