@@ -167,6 +167,9 @@ private:
         std::error_code ec;
         if (fs::file_size(file_, ec) == 0 && !ec) throw SqlError(SQLITE_NOTADB, "it is empty, 0 bytes long");
         Database db = Connect(file_.string(), SQLITE_OPEN_READWRITE);
+        // Asked before the first read, which would leave a journal index as unwritable as the file.
+        if (sqlite3_db_readonly(db.get(), "main") == 1)
+            throw SqlError(SQLITE_READONLY, "it cannot be written");
         // Until the content is known to be good nothing may be written into it, not even the
         // journal's pages that closing would otherwise copy back.
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -194,7 +197,7 @@ private:
         }
         failing_ = true;
         log_->Write("The saved profile at " + file_.string() + " can be read but not saved (" + reason +
-                    "); play goes on with its values and every save will try again.");
+                    "); play goes on with its values and saving will be tried again at every save.");
     }
 
     // The file is damaged: it goes aside and the newest intact copy takes its place; only where no
@@ -238,7 +241,7 @@ private:
     void GiveUp(const std::string& line) {
         db_.reset();
         failing_ = true;
-        log_->Write(line + (retry_ ? "; play goes on and every save will try again."
+        log_->Write(line + (retry_ ? "; play goes on and saving will be tried again at every save."
                                    : "; this run's progress will not be saved."));
     }
 

@@ -1,6 +1,7 @@
 #include "store/sqlite_access.h"
 
 #include <cctype>
+#include <system_error>
 #include <variant>
 
 namespace platform::sqlite {
@@ -121,11 +122,18 @@ Database Connect(const std::string& file, int flags) {
 }
 
 Database ConnectReadOnly(const std::filesystem::path& file) {
-    Database db = Connect(FileAddress(file, "?mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-    if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK)
-        return db;
-    // A journalled file in a folder that cannot be written has no room for the journal's index;
-    // read as it stands, it still holds every save that reached the main file.
+    // Without a journal holding saves the main file has not taken yet, the file alone is read and
+    // nothing is made beside it: a journal index made now would be as unwritable as the file.
+    std::error_code ec;
+    const auto journal = std::filesystem::file_size(file.string() + "-wal", ec);
+    if (!ec && journal > 0) {
+        Database db = Connect(FileAddress(file, "?mode=ro"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+            SQLITE_OK)
+            return db;
+    }
+    // A journal in a folder that cannot be written has no room for its index; read as it stands,
+    // the main file still holds every save that reached it.
     return Connect(FileAddress(file, "?mode=ro&immutable=1"), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
