@@ -1,5 +1,7 @@
 #include "store/last_good_copies.h"
 
+#include <system_error>
+
 #include "store/file_moves.h"
 #include "store/profile_format.h"
 #include "store/sqlite_access.h"
@@ -26,12 +28,17 @@ std::optional<std::string> LastGoodCopies::Keep(sqlite3* db) const {
         file_moves::RemoveWithCompanions(fresh);
         return std::string(error.what());
     }
-    if (auto problem = file_moves::SyncFile(fresh)) return problem;
+    // Not synced: a copy lost to a power cut is only a copy, and a damaged one is found and passed
+    // over when it is needed. Syncing at every start would cost more than it keeps.
+    std::error_code ec;
     for (std::size_t older = places_.size() - 1; older > 0; --older) {
         if (!file_moves::Occupied(places_[older - 1])) continue;
-        if (auto problem = file_moves::MoveInto(places_[older - 1], places_[older])) return problem;
+        fs::rename(places_[older - 1], places_[older], ec);
+        if (ec) return ec.message();
     }
-    return file_moves::MoveInto(fresh, places_.front());
+    fs::rename(fresh, places_.front(), ec);
+    if (ec) return ec.message();
+    return std::nullopt;
 }
 
 void LastGoodCopies::Restore(const fs::path& place, const fs::path& profile) const {

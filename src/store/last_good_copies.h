@@ -2,7 +2,8 @@
 // The last good copies of a profile, kept beside it: FILE.last-good-1, the copy made at the last
 // open that found the profile intact, and FILE.last-good-2, the one before. A new copy is written
 // whole under a temporary name before it takes the place of the newest, which becomes the older:
-// at every moment at least one copy stands. Used only inside the store.
+// at every moment at least one copy stands. Copies are checked like a profile before one is put
+// back, so one damaged by a power cut is passed over. Used only inside the store.
 
 #include <sqlite3.h>
 

@@ -25,14 +25,15 @@ namespace storetest {
 namespace fs = std::filesystem;
 using platform::KeyValueStore;
 
-// A directory of its own under the system's temporary directory, removed with everything in it.
+// A directory of its own under the system's temporary directory (or under base), removed with
+// everything in it.
 class TempDir {
 public:
-    TempDir() {
+    explicit TempDir(const fs::path& base = fs::temp_directory_path()) {
         static std::atomic<int> counter{0};
         std::random_device random;
-        path_ = fs::temp_directory_path() / ("citybus-store-test-" + std::to_string(getpid()) + "-" +
-                                             std::to_string(counter++) + "-" + std::to_string(random()));
+        path_ = base / ("citybus-store-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+                        "-" + std::to_string(random()));
         fs::create_directories(path_);
     }
     ~TempDir() {
