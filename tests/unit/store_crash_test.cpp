@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <memory>
 #include <random>
 #include <string>
@@ -139,6 +140,7 @@ TEST(ProfileCrash, AKillAtAnyMomentLeavesExactlyOneWholeFlush) {
 
     int completed = 0;  // the last flush a writer saw complete
     int killed_before_any = 0;
+    int under_way = 0;  // kills that came after a flush was on disk but before the writer heard so
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int told[2];
@@ -171,6 +173,7 @@ TEST(ProfileCrash, AKillAtAnyMomentLeavesExactlyOneWholeFlush) {
         const int held = store->GetInt(kFlushKey, 0);
         ASSERT_GE(held, completed) << "a flush that completed is lost";
         ASSERT_LE(held, completed + 1) << "a flush the writer never made";
+        if (held == completed + 1) ++under_way;
         const KeyValueStore& expected = script.After(held);
         for (const std::string& key : keys)
             ASSERT_EQ(store->GetInt(key, kAbsent), expected.GetInt(key, kAbsent))
@@ -179,6 +182,9 @@ TEST(ProfileCrash, AKillAtAnyMomentLeavesExactlyOneWholeFlush) {
     }
     EXPECT_GT(completed, kRounds) << "the writers made too few flushes to prove anything";
     EXPECT_GT(killed_before_any, 0) << "no kill came while a writer was opening";
+    std::cout << kRounds << " kills, " << killed_before_any << " of them before the writer's first flush, "
+              << under_way << " with a flush on disk the writer had not heard of; " << completed
+              << " flushes in all, each kill leaving one whole flush\n";
 
     // The last good copies, written while writers were killed too, are whole profiles of one flush.
     for (const char* copy : {".last-good-1", ".last-good-2"}) {

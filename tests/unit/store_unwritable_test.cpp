@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/fsuid.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -234,6 +237,37 @@ TEST(FullDisk, AFlushThatRunsOutOfRoomKeepsThePreviousStateAndSavesLater) {
     ExpectHolds(*store, Text("note", "after"));
     ExpectHolds(*store, Text("big99", std::string(4000, 'a' + 99 % 26)));
     if (small_disk) umount(folder.c_str());
+}
+
+// A file-size limit (`ulimit -f`) sends SIGXFSZ to a process that writes past it, which ends the
+// process unless ignored. The store ignores it itself: the write fails and is reported instead.
+TEST(FileSizeLimitSignal, IsIgnoredSoTheSaveFailsAndIsReportedInsteadOfEndingTheGame) {
+    TempDir dir;
+    const fs::path file = dir / "profile.db";
+    MakeProfileWithCash(file);
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        signal(SIGXFSZ, SIG_DFL);  // as a game starts
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = fs::file_size(file) + 4096;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const auto log = std::make_shared<Log>();
+        auto store = platform::OpenFileStore(file, log);
+        for (int i = 0; i < 50; ++i) store->SetString("big" + std::to_string(i), std::string(4000, 'b'));
+        store->Flush();
+        const bool told = store->LastFlushFailed() && log->Lines().size() == 1 &&
+                          log->Lines()[0].find("could not be saved") != std::string::npos;
+        _exit(told ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save was not reported as one";
+    auto store = platform::OpenFileStore(file, std::make_shared<Log>());
+    ExpectHolds(*store, Int("cash", 100));
+    ExpectHolds(*store, Absent("big0"));
 }
 
 }  // namespace
