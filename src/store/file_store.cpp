@@ -174,8 +174,6 @@ private:
         // journal's pages that closing would otherwise copy back.
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         profile_format::ReadResult read = profile_format::ReadProfile(db.get());
-        if (sqlite3_db_readonly(db.get(), "main") == 1)
-            throw SqlError(SQLITE_READONLY, "it cannot be written");
         profile_format::PrepareForWriting(db.get(), read.version);
         sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         values_ = std::move(read.values);

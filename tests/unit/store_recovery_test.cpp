@@ -192,6 +192,33 @@ TEST(LastGoodCopies, ANewCopyNeverLeavesFewerThanOneStanding) {
     EXPECT_FALSE(fs::exists(WithSuffix(Copy(file, 1), ".new")));
 }
 
+TEST(LeftoverJournals, WithoutTheirProfileAreKeptAsideNeverReplayedIntoANewOne) {
+    TempDir dir;
+    const fs::path file = dir / "profile.db";
+    const std::string journal(5000, '\x33');
+    WriteBytes(WithSuffix(file, "-wal"), journal);
+    const auto log = std::make_shared<Log>();
+    {
+        auto store = platform::OpenFileStore(file, log);
+        ExpectHolds(*store, Absent("cash"));
+        store->SetInt("cash", 5);
+        store->Flush();
+    }
+    ASSERT_EQ(log->Lines().size(), 1u);
+    EXPECT_NE(log->Lines()[0].find("Journal files without a profile"), std::string::npos) << log->Lines()[0];
+    const std::vector<fs::path> kept = KeptAside(dir.path());
+    ASSERT_EQ(kept.size(), 0u) << "only the journal was there to keep";
+    bool journal_kept = false;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().string().find(".unreadable-") != std::string::npos &&
+            ReadBytes(entry.path()) == journal)
+            journal_kept = true;
+    EXPECT_TRUE(journal_kept);
+    auto store = platform::OpenFileStore(file, log);
+    ExpectHolds(*store, Int("cash", 5));
+    EXPECT_EQ(log->Lines().size(), 1u);
+}
+
 TEST(ProfileVersions, AProfileWithoutAChecksumOpensAsBeforeAndGetsOne) {
     TempDir dir;
     const fs::path file = dir / "profile.db";
