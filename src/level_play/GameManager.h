@@ -147,6 +147,9 @@ private:
     void HoldBusAt(const platform::ObjectRef& pose);
     // Movement locks of every bus, the inactive ones too.
     void SetBusLocks(unsigned locks);
+    // A stop routine that failed part-way gives the bus back: unlocked, seen from the driving
+    // camera, with its controls shown; the failure itself is still logged as the routine's.
+    void ReleaseBusAfterFailure();
     void SetUpByMode(int level);
     void PlaceBus(platform::SceneObject& bus, const platform::SceneObject& pose);
 

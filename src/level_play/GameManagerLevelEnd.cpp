@@ -57,6 +57,11 @@ void GameManager::OnLevelClear() {
     const int level = Preferences::Instance()->Level();
     engine().log().Write("asd11''" + std::to_string(level));
     if (LevelCheck == 1) return;
+    // The latch closes when the clear ends, however it ends: a clear that failed part-way has paid
+    // what it paid, and a later one must not pay again.
+    struct CloseLatch {
+        ~CloseLatch() { LevelCheck = 1; }
+    } const close_latch;
     MiniMap->SetActive(false);
     const int levels = HandOver::LevelCount(static_cast<int>(LevelThings.size()));
     if (const UnlockCounter counter = CounterOf(GameModeSelection::mode); counter.read) {
@@ -70,7 +75,6 @@ void GameManager::OnLevelClear() {
     RewardedManager::Instance.Require("no RewardedManager for the coin display").coinsText->text =
         std::to_string(cash);
     platform::At(EndCutScens, level, "EndCutScens")->SetActive(true);
-    LevelCheck = 1;
 }
 
 void GameManager::LevelCompletePanel() {

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/services.h"
 #include "level_play/Manager.h"
+#include "profile/RewardedManager.h"
 #include "store/store.h"
 
 std::shared_ptr<Preferences> Preferences::_instance;
+bool Preferences::_saveFailing = false;
 
 namespace {
 
@@ -58,6 +61,7 @@ std::shared_ptr<Preferences> Preferences::Instance() {
 
 void Preferences::ForgetInstance() {
     _instance.reset();
+    _saveFailing = false;
 }
 
 const std::vector<Preferences::Property>& Preferences::Properties() {
@@ -85,6 +89,7 @@ void Preferences::Reset() {
     platform::KeyValueStore& store = platform::CurrentStore();
     store.DeleteAll();
     store.Flush();
+    ReportSave(store);
     Load();
 }
 
@@ -98,4 +103,17 @@ void Preferences::Save() {
     platform::KeyValueStore& store = platform::CurrentStore();
     for (std::size_t slot = 0; slot < kCount; ++slot) store.SetInt(StoreKey(kKeys[slot]), values_[slot]);
     store.Flush();
+    ReportSave(store);
+}
+
+void Preferences::ReportSave(const platform::KeyValueStore& store) {
+    const bool failed = store.LastFlushFailed();
+    const bool tell = failed && !_saveFailing;
+    _saveFailing = failed;
+    if (!tell) return;
+    if (platform::HasCurrentEngine()) platform::CurrentEngine().log().Write(kSaveFailedAlert);
+    // The banner is the screen's; a screen without a working one still has the log line. A broken
+    // banner is logged by the guard and never stops the save's caller.
+    if (RewardedManager* keeper = RewardedManager::Instance.get())
+        keeper->engine().Guard(keeper, "save report", [keeper] { keeper->ShowAlert(kSaveFailedAlert); });
 }

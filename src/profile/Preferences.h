@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class KeyValueStore;
+}
+
 class Preferences {
     // The table's rows by number, in the order of the table.
     enum class Slot : std::size_t {
@@ -29,8 +33,14 @@ public:
 
     // A profile freshly loaded from the store; every call makes a new one and keeps it as the last.
     static std::shared_ptr<Preferences> Instance();
-    // Drops the profile kept from the last Instance(), as at the start of a new run.
+    // Drops the profile kept from the last Instance(), and the memory of a failed save already told
+    // to the player, as at the start of a new run.
     static void ForgetInstance();
+
+    // The one line on screen (and in the game's log) when the profile cannot be saved; said once
+    // for each run of failed saves, while the store keeps the changes and tries again.
+    static constexpr const char* kSaveFailedAlert =
+        "Your progress could not be saved. The game will keep trying.";
 
     // The sixteen properties, in the order of the profile's table.
     static const std::vector<Property>& Properties();
@@ -62,10 +72,14 @@ private:
     void Load();
     // Stores all sixteen values under their keys in the table's order, then flushes.
     void Save();
+    // Tells the player when the flush just made failed, once for a run of failures.
+    static void ReportSave(const platform::KeyValueStore& store);
 
     // The values loaded when this profile was obtained, by slot.
     std::array<int, static_cast<std::size_t>(Slot::Count)> values_{};
 
     // The profile obtained last.
     static std::shared_ptr<Preferences> _instance;
+    // The player has been told that saves fail, and none has succeeded since.
+    static bool _saveFailing;
 };

@@ -90,7 +90,9 @@ void RewardedManager::OnRewardedVideoCompleted() {
     engine().log().Write("Complete Rewarded");
     // The pending reward stays: a second completion pays it again.
     if (index != 0) return;
-    ShowAlert(std::to_string(rewardAmount) + " Coins Added to Your Inventory");
+    // The alert comes first; a banner that cannot show it is logged and must not cost the coins.
+    engine().Guard(this, "payout alert",
+                   [this] { ShowAlert(std::to_string(rewardAmount) + " Coins Added to Your Inventory"); });
     CoinsAdd(rewardAmount);
 }
 
@@ -150,9 +152,13 @@ void RewardedManager::OnPurchasedEverything() {
                              std::to_string(Preferences::Instance()->BusLocked()));
         Preferences::Instance()->BusLocked(1);
     }
-    CoinsAdd(1000);
+    // Everything bought is granted whatever the screen lacks: the balance and the alert are shown
+    // where they can be, and a failure to show them is logged without stopping the grants.
+    const auto profile = Preferences::Instance();
+    profile->Cash(AddCoins(profile->Cash(), 1000));
+    engine().Guard(this, "purchase coin display", [this] { ShowCash(Preferences::Instance()->Cash()); });
     Preferences::Instance()->LevelUnlock(10);
-    ShowAlert("Everything Unlocked");
+    engine().Guard(this, "purchase alert", [this] { ShowAlert("Everything Unlocked"); });
     Preferences::Instance()->UnlockAll(1);
     Preferences::Instance()->RemoveAds(1);
     specialOffer->Child(0).Require<platform::Button>().interactable = false;

@@ -1,21 +1,23 @@
 #include <pwd.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <variant>
 #include <vector>
 
 #include "base/log.h"
+#include "store/file_moves.h"
+#include "store/last_good_copies.h"
+#include "store/profile_format.h"
+#include "store/sqlite_access.h"
 #include "store/store.h"
 #include "store/store_values.h"
 
@@ -24,200 +26,9 @@ namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-using Values = StoredValues;
-
-// Written into every profile file, so a database of some other program is never taken for one.
-constexpr long long kApplicationId = 0x43427573;  // "CBus"
-constexpr long long kSchemaVersion = 1;
-// Another copy of the game may hold the file for a moment while it saves.
-constexpr int kBusyTimeoutMs = 5000;
-
-// The files that make up one profile besides the main file; they travel with it when it is set aside.
-const char* const kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
-
-// A failed SQLite call (or a check of ours on the file's content), with a reason for the log.
-class SqlError : public std::runtime_error {
-public:
-    SqlError(int code, const std::string& reason) : std::runtime_error(reason), code_(code & 0xff) {}
-
-    // The file holds something that is not a readable profile, as opposed to a file that could
-    // not be reached at all (locked, no permission, I/O failure): only the former is set aside.
-    bool MeansUnreadable() const {
-        switch (code_) {
-            case SQLITE_NOTADB:
-            case SQLITE_CORRUPT:
-            case SQLITE_ERROR:  // no such table or column: another layout
-            case SQLITE_FORMAT:
-            case SQLITE_SCHEMA:
-            case SQLITE_MISMATCH:
-                return true;
-            default:
-                return false;
-        }
-    }
-
-private:
-    int code_;
-};
-
-struct CloseDatabase {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Database = std::unique_ptr<sqlite3, CloseDatabase>;
-
-struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-
-[[noreturn]] void Fail(sqlite3* db, int code) {
-    throw SqlError(code, sqlite3_errmsg(db));
-}
-
-Statement Prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    Statement statement(raw);
-    if (rc != SQLITE_OK) Fail(db, rc);
-    return statement;
-}
-
-// Runs a statement of fixed text; values from outside only ever reach SQLite as bound parameters.
-void Execute(sqlite3* db, const char* sql) {
-    Statement statement = Prepare(db, sql);
-    int rc;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) Fail(db, rc);
-}
-
-long long QueryInt(sqlite3* db, const char* sql) {
-    Statement statement = Prepare(db, sql);
-    int rc = sqlite3_step(statement.get());
-    if (rc == SQLITE_DONE) throw SqlError(SQLITE_ERROR, std::string("no answer to ") + sql);
-    if (rc != SQLITE_ROW) Fail(db, rc);
-    return sqlite3_column_int64(statement.get(), 0);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    int bytes = sqlite3_column_bytes(statement, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes))
-                : std::string();
-}
-
-std::string QueryText(sqlite3* db, const char* sql) {
-    Statement statement = Prepare(db, sql);
-    int rc = sqlite3_step(statement.get());
-    if (rc == SQLITE_DONE) throw SqlError(SQLITE_ERROR, std::string("no answer to ") + sql);
-    if (rc != SQLITE_ROW) Fail(db, rc);
-    return ColumnText(statement.get(), 0);
-}
-
-void BindText(sqlite3* db, sqlite3_stmt* statement, int index, const std::string& text) {
-    // The text outlives the step that uses it, so SQLite need not copy it.
-    int rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-    if (rc != SQLITE_OK) Fail(db, rc);
-}
-
-void BindValue(sqlite3* db, sqlite3_stmt* statement, int index, const StoredValue& value) {
-    if (const int* number = std::get_if<int>(&value)) {
-        int rc = sqlite3_bind_int(statement, index, *number);
-        if (rc != SQLITE_OK) Fail(db, rc);
-    } else {
-        BindText(db, statement, index, std::get<std::string>(value));
-    }
-}
-
-void StepToDone(sqlite3* db, sqlite3_stmt* statement) {
-    int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) Fail(db, rc);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-}
-
-// Reads every value of an existing file. A database without any table yet (a new or empty file)
-// is a profile that has nothing stored; anything else must be a profile of this game, intact.
-Values ReadProfile(sqlite3* db, bool& empty) {
-    empty = QueryInt(db, "SELECT count(*) FROM sqlite_master") == 0;
-    if (empty) return {};
-    if (QueryInt(db, "PRAGMA application_id") != kApplicationId ||
-        QueryInt(db, "PRAGMA user_version") != kSchemaVersion)
-        throw SqlError(SQLITE_FORMAT, "it is not a profile of this version of the game");
-    if (QueryText(db, "PRAGMA quick_check") != "ok") throw SqlError(SQLITE_CORRUPT, "it is damaged");
-
-    Values values;
-    Statement rows = Prepare(db, "SELECT key, value FROM profile_values");
-    int rc;
-    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT)
-            throw SqlError(SQLITE_MISMATCH, "a key is not text");
-        std::string key = ColumnText(rows.get(), 0);
-        switch (sqlite3_column_type(rows.get(), 1)) {
-            case SQLITE_INTEGER: {
-                long long number = sqlite3_column_int64(rows.get(), 1);
-                if (number < INT_MIN || number > INT_MAX)
-                    throw SqlError(SQLITE_MISMATCH, "the value of " + key + " is out of range");
-                values[key] = static_cast<int>(number);
-                break;
-            }
-            case SQLITE_TEXT:
-                values[key] = ColumnText(rows.get(), 1);
-                break;
-            default:
-                throw SqlError(SQLITE_MISMATCH, "the value of " + key + " is neither a number nor text");
-        }
-    }
-    if (rc != SQLITE_DONE) Fail(db, rc);
-    return values;
-}
-
-// Write-ahead journal with a full sync on every commit: a kill or power cut at any moment leaves the
-// last committed flush. The table is made in one transaction, so a first start cut short leaves
-// an empty database, which counts as a new profile, not as an unreadable one.
-void PrepareForWriting(sqlite3* db, bool empty) {
-    Execute(db, "PRAGMA journal_mode = WAL");  // where WAL is impossible the rollback journal is just as safe
-    Execute(db, "PRAGMA synchronous = FULL");
-    if (!empty) return;
-    Execute(db, "BEGIN IMMEDIATE");
-    Execute(db,
-            "CREATE TABLE profile_values (key TEXT PRIMARY KEY NOT NULL, value NOT NULL "
-            "CHECK (typeof(value) IN ('integer', 'text'))) WITHOUT ROWID");
-    Execute(db, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str());
-    Execute(db, ("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
-    Execute(db, "COMMIT");
-}
-
-Database Connect(const fs::path& file, int flags) {
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
-    Database db(raw);
-    if (rc != SQLITE_OK) {
-        if (!db) throw SqlError(rc, sqlite3_errstr(rc));
-        Fail(db.get(), rc);
-    }
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    return db;
-}
-
-fs::path WithSuffix(const fs::path& file, const char* suffix) {
-    return fs::path(file.string() + suffix);
-}
-
-bool Occupied(const fs::path& file) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(file, ec));
-}
-
-std::string TimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
+using namespace platform::sqlite;
+using file_moves::Occupied;
+using file_moves::WithSuffix;
 
 struct FileIdentity {
     dev_t device = 0;
@@ -239,10 +50,18 @@ bool WentMissing(const fs::path& file, const std::optional<FileIdentity>& opened
     return !opened || FileIdentity{info.st_dev, info.st_ino} != *opened;
 }
 
+// A write past a file-size limit must fail and be reported like a full disk, not end the game.
+void IgnoreFileSizeSignal() {
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) signal(SIGXFSZ, SIG_IGN);
+}
+
 class FileStore final : public KeyValueStore {
 public:
-    FileStore(fs::path file, std::shared_ptr<Log> log) : file_(std::move(file)), log_(std::move(log)) {
+    FileStore(fs::path file, std::shared_ptr<Log> log)
+        : file_(std::move(file)), log_(std::move(log)), copies_(file_) {
         if (!log_) throw std::invalid_argument("a file store needs a log to report to");
+        IgnoreFileSizeSignal();
         Open();
     }
 
@@ -281,8 +100,10 @@ public:
     void Flush() override {
         if (!clear_all_ && changes_.empty()) return;
         try {
-            if (!db_ && !lost_) throw SqlError(SQLITE_CANTOPEN, "the profile file could not be opened");
-            if (lost_ || WentMissing(file_, identity_)) Recreate();
+            if (lost_ || (db_ && WentMissing(file_, identity_)))
+                Recreate();
+            else if (!db_)
+                Reattach();
             WritePending();
             clear_all_ = false;
             changes_.clear();
@@ -299,101 +120,186 @@ public:
         }
     }
 
+    bool LastFlushFailed() const override { return failing_; }
+
 private:
     void Open() {
+        file_moves::RemoveWithCompanions(WithSuffix(file_, ".new"));  // a creation cut short
         if (!Occupied(file_)) {
+            std::string note;
+            if (file_moves::CompanionsOccupied(file_)) {
+                // Journals without their file would be replayed into the new one.
+                std::string problem;
+                std::optional<fs::path> kept = file_moves::SetAside(file_, problem);
+                if (!kept)
+                    return GiveUp("Journal files without a profile lie at " + file_.string() +
+                                  " and could not be moved aside (" + problem + ")");
+                note = "Journal files without a profile were found beside " + file_.string() +
+                       " and kept as " + kept->string() + "-*.";
+            }
             if (auto problem = CreateFresh())
-                GiveUp("The profile could not be created at " + file_.string() + " (" + *problem + ")");
+                return GiveUp("The profile could not be created at " + file_.string() + " (" + *problem +
+                              ")");
+            if (!note.empty()) log_->Write(note);
             return;
         }
-        try {
-            Database db = Connect(file_, SQLITE_OPEN_READWRITE);
-            // Until the content is known to be good nothing may be written into it, not even the
-            // journal's pages that closing would otherwise copy back.
-            sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-            bool empty = false;
-            Values values = ReadProfile(db.get(), empty);
-            sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-            PrepareForWriting(db.get(), empty);
-            values_ = std::move(values);
-            db_ = std::move(db);
-            identity_ = IdentityOf(file_);
-        } catch (const SqlError& error) {
-            if (!error.MeansUnreadable()) {
-                GiveUp("The saved profile at " + file_.string() + " could not be opened (" + error.what() +
-                       "); it was left untouched");
-                return;
-            }
-            std::string unreadable =
-                std::string("The saved profile could not be read (") + error.what() + ")";
-            std::string problem;
-            std::optional<fs::path> kept = SetAside(problem);
-            if (!kept) {
-                GiveUp(unreadable + " and could not be moved aside (" + problem + "); it was left untouched");
-                return;
-            }
-            if (auto created = CreateFresh()) {
-                GiveUp(unreadable + "; it was kept as " + kept->string() +
-                       ", but a fresh profile could not be created (" + *created + ")");
-                return;
-            }
-            log_->Write(unreadable + "; it was kept as " + kept->string() +
-                        " and a fresh profile was started.");
+        if (auto problem = file_moves::NotAPlainFile(file_)) {
+            // Nothing was ever stored there, so play starts from nothing and saving is tried again.
+            return GiveUp("The profile at " + file_.string() + " cannot be used (" + *problem + ")");
         }
+        try {
+            OpenIntact();
+        } catch (const SqlError& error) {
+            if (error.MeansUnreadable())
+                RecoverDamaged(error.what());
+            else
+                ReadWithoutWriting(error.what());
+            return;
+        }
+        if (auto problem = copies_.Keep(db_.get()))
+            log_->Write("The last good copy of the profile could not be written beside it (" + *problem +
+                        ").");
     }
 
-    // Plays on with the values in memory only; the line already said so, so failing flushes add none.
+    // Opens the file at the profile's place, checks every value and makes it ready for saving; throws
+    // SqlError, leaving the store as it was, where any of that fails.
+    void OpenIntact() {
+        std::error_code ec;
+        if (fs::file_size(file_, ec) == 0 && !ec) throw SqlError(SQLITE_NOTADB, "it is empty, 0 bytes long");
+        Database db = Connect(file_.string(), SQLITE_OPEN_READWRITE);
+        // Asked before the first read, which would leave a journal index as unwritable as the file.
+        if (sqlite3_db_readonly(db.get(), "main") == 1)
+            throw SqlError(SQLITE_READONLY, "it cannot be written");
+        // Until the content is known to be good nothing may be written into it, not even the
+        // journal's pages that closing would otherwise copy back.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        profile_format::ReadResult read = profile_format::ReadProfile(db.get());
+        profile_format::PrepareForWriting(db.get(), read.version);
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        values_ = std::move(read.values);
+        db_ = std::move(db);
+        identity_ = IdentityOf(file_);
+    }
+
+    // The file is there but cannot be written (a read-only file or folder, a lock held too long):
+    // its values are played on where they can be read, and every save tries the file again.
+    void ReadWithoutWriting(const std::string& reason) {
+        try {
+            Database db = ConnectReadOnly(file_);
+            values_ = profile_format::ReadProfile(db.get()).values;
+        } catch (const SqlError& error) {
+            // What the file holds is unknown, so nothing may ever be written over it.
+            retry_ = false;
+            return GiveUp("The saved profile at " + file_.string() + " could not be opened (" + reason +
+                          "; reading it: " + error.what() + "); it was left untouched");
+        }
+        failing_ = true;
+        log_->Write("The saved profile at " + file_.string() + " can be read but not saved (" + reason +
+                    "); play goes on with its values and saving will be tried again at every save.");
+    }
+
+    // The file is damaged: it goes aside and the newest intact copy takes its place; only where no
+    // copy is intact does a fresh profile start.
+    void RecoverDamaged(const std::string& reason) {
+        std::string line = "The saved profile could not be read (" + reason + ")";
+        std::string problem;
+        std::optional<fs::path> kept = file_moves::SetAside(file_, problem);
+        if (!kept) {
+            retry_ = false;
+            return GiveUp(line + " and could not be moved aside (" + problem + "); it was left untouched");
+        }
+        line += "; it was kept as " + kept->string();
+        for (const fs::path& copy : copies_.places()) {
+            if (!Occupied(copy)) continue;
+            const std::string made = file_moves::ModifiedAt(copy);
+            try {
+                copies_.Restore(copy, file_);
+                OpenIntact();
+                log_->Write(line + " and the last good copy, made " + made + ", was restored from " +
+                            copy.string() + ".");
+                return;
+            } catch (const SqlError& error) {
+                if (!error.MeansUnreadable()) {
+                    retry_ = false;
+                    return GiveUp(line + "; the last good copy " + copy.string() +
+                                  " could not be put back (" + error.what() + ") and was left as it is");
+                }
+                file_moves::RemoveWithCompanions(file_);  // only ever a copy of the damaged copy
+                std::optional<fs::path> copy_kept = file_moves::SetAside(copy, problem);
+                line += "; the copy " + copy.string() + " could not be read either (" + error.what() + ")" +
+                        (copy_kept ? " and was kept as " + copy_kept->string() : "");
+            }
+        }
+        if (auto created = CreateFresh())
+            return GiveUp(line + ", but a fresh profile could not be created (" + *created + ")");
+        log_->Write(line + " and a fresh profile was started.");
+    }
+
+    // Plays on with the values in memory; the line already said so, so failing flushes add none.
     void GiveUp(const std::string& line) {
         db_.reset();
         failing_ = true;
-        log_->Write(line + "; this run's progress will not be saved.");
+        log_->Write(line + (retry_ ? "; play goes on and saving will be tried again at every save."
+                                   : "; this run's progress will not be saved."));
     }
 
-    // Makes an empty profile at the file's place; returns the reason when that is impossible.
+    // Makes an empty profile at the file's place: built whole under another name and renamed into
+    // place, so the profile's name never holds a file cut short. Returns the reason where it fails.
     std::optional<std::string> CreateFresh() {
         std::error_code ec;
         if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
         if (ec) return ec.message();
+        const fs::path fresh = WithSuffix(file_, ".new");
+        if (auto problem = file_moves::RemoveWithCompanions(fresh)) return problem;
         try {
-            Database db = Connect(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-            PrepareForWriting(db.get(), true);
-            db_ = std::move(db);
-            identity_ = IdentityOf(file_);
+            {
+                Database db = Connect(fresh.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                profile_format::CreateTables(db.get());
+            }
+            if (auto problem = file_moves::MoveInto(fresh, file_)) throw SqlError(SQLITE_CANTOPEN, *problem);
+            StoredValues in_play = std::move(values_);
+            OpenIntact();
+            values_ = std::move(in_play);
             return std::nullopt;
         } catch (const SqlError& error) {
+            file_moves::RemoveWithCompanions(fresh);
             return std::string(error.what());
         }
     }
 
-    // Moves the file and its journals to a name not yet taken, keeping their bytes as they are.
-    std::optional<fs::path> SetAside(std::string& problem) {
-        const std::string base = file_.string() + ".unreadable-" + TimeStamp();
-        fs::path kept = base;
-        for (int counter = 2;; ++counter) {
-            bool taken = Occupied(kept);
-            for (const char* suffix : kCompanionSuffixes) taken = taken || Occupied(WithSuffix(kept, suffix));
-            if (!taken) break;
-            kept = base + "-" + std::to_string(counter);
-        }
-        std::error_code ec;
-        if (Occupied(file_)) {
-            fs::rename(file_, kept, ec);
-            if (ec) {
-                problem = ec.message();
-                return std::nullopt;
+    // The values in play are the profile now: the next write stores all of them.
+    void WriteAllValues() {
+        clear_all_ = true;
+        changes_.clear();
+        for (const auto& [key, value] : values_) changes_[key] = value;
+    }
+
+    // No file was open for saving: the folder or file could not be written, or the path held no
+    // file. Whatever now lies at the path is opened, and a damaged one set aside, before saving.
+    void Reattach() {
+        if (!retry_) throw SqlError(SQLITE_CANTOPEN, "the profile file could not be opened");
+        if (!Occupied(file_)) {
+            if (auto problem = CreateFresh()) throw SqlError(SQLITE_CANTOPEN, *problem);
+        } else if (auto problem = file_moves::NotAPlainFile(file_)) {
+            throw SqlError(SQLITE_CANTOPEN, *problem);
+        } else {
+            StoredValues in_play = values_;
+            try {
+                OpenIntact();
+            } catch (const SqlError& error) {
+                if (!error.MeansUnreadable()) throw;
+                std::string problem;
+                std::optional<fs::path> kept = file_moves::SetAside(file_, problem);
+                if (!kept)
+                    throw SqlError(SQLITE_CANTOPEN, "a damaged file could not be moved aside: " + problem);
+                log_->Write("The saved profile could not be read (" + std::string(error.what()) +
+                            "); it was kept as " + kept->string() +
+                            " and is written again from the values in play.");
+                if (auto created = CreateFresh()) throw SqlError(SQLITE_CANTOPEN, *created);
             }
+            values_ = std::move(in_play);
         }
-        for (const char* suffix : kCompanionSuffixes) {
-            fs::path companion = WithSuffix(file_, suffix);
-            if (!Occupied(companion)) continue;
-            // A journal left beside a new file would be replayed into it, so it must go as well.
-            fs::rename(companion, WithSuffix(kept, suffix), ec);
-            if (ec) {
-                problem = ec.message();
-                return std::nullopt;
-            }
-        }
-        return kept;
+        WriteAllValues();
     }
 
     // The file was removed or replaced while the game ran. The values in play are the profile now,
@@ -406,13 +312,11 @@ private:
         }
         lost_ = true;
         const bool replaced = Occupied(file_);
-        bool leftovers = false;
-        for (const char* suffix : kCompanionSuffixes)
-            leftovers = leftovers || Occupied(WithSuffix(file_, suffix));
+        const bool leftovers = file_moves::CompanionsOccupied(file_);
         std::string note;
         if (replaced || leftovers) {
             std::string problem;
-            std::optional<fs::path> kept = SetAside(problem);
+            std::optional<fs::path> kept = file_moves::SetAside(file_, problem);
             if (!kept)
                 throw SqlError(SQLITE_CANTOPEN, "what is in its place could not be moved aside: " + problem);
             note = replaced ? "; the file found in its place was kept as " + kept->string()
@@ -420,14 +324,13 @@ private:
         }
         if (auto problem = CreateFresh()) throw SqlError(SQLITE_CANTOPEN, *problem);
         lost_ = false;
-        clear_all_ = true;
-        changes_.clear();
-        for (const auto& [key, value] : values_) changes_[key] = value;
+        WriteAllValues();
         log_->Write("The saved profile at " + file_.string() + " was removed or replaced while the game ran" +
                     note + "; it is written again from the values in play.");
     }
 
-    // Everything pending goes in one transaction: a cut at any point leaves all of it or none.
+    // Everything pending, and the checksum over the result, goes in one transaction: a cut at any
+    // point leaves all of it or none.
     void WritePending() {
         sqlite3* db = db_.get();
         Execute(db, "BEGIN IMMEDIATE");
@@ -442,18 +345,21 @@ private:
             if (change) BindValue(db, statement, 2, *change);
             StepToDone(db, statement);
         }
+        profile_format::WriteChecksum(db);
         Execute(db, "COMMIT");
     }
 
     const fs::path file_;
     const std::shared_ptr<Log> log_;  // shared: a flush may report long after the opener's scope ended
+    const LastGoodCopies copies_;
     Database db_;
     std::optional<FileIdentity> identity_;  // of the file opened, to notice it being removed or replaced
-    Values values_;                         // what the game reads: the file plus every change since
+    StoredValues values_;                   // what the game reads: the file plus every change since
     std::map<std::string, std::optional<StoredValue>> changes_;  // not yet flushed; nullopt deletes
     bool clear_all_ = false;  // a DeleteAll not yet flushed, applied before the changes
     bool lost_ = false;       // the file went missing and a new one could not be made yet
     bool failing_ = false;    // the last flush failed and said so
+    bool retry_ = true;       // saving may be tried again: nothing unknown would be written over
 };
 
 fs::path HomeDirectory() {

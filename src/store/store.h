@@ -28,17 +28,27 @@ public:
     // Remove every key, the profile's and everyone else's.
     virtual void DeleteAll() = 0;
 
-    // Make every change since the last flush durable, all of them or none.
+    // Make every change since the last flush durable, all of them or none. Where they cannot be
+    // written, every change stays pending and the next flush tries again.
     virtual void Flush() = 0;
+    // Whether the last flush (or the opening, before any flush) could not save: the player's
+    // progress is then only in play until a flush succeeds. A store in memory never fails.
+    virtual bool LastFlushFailed() const { return false; }
 };
 
 // A store that lives only in memory, for tests and scenario runs.
 std::unique_ptr<KeyValueStore> MakeMemoryStore();
 
-// A store kept in an SQLite file. A file that cannot be read is never overwritten: it is moved
-// aside under a new name, one line saying so goes to log, and the store starts empty. The store
-// shares log for as long as it lives, since a failed flush reports there at any later moment; log
-// must not be null.
+// A store kept in an SQLite file, with a checksum over its values checked at every open. After
+// each open that finds the profile intact, a copy of it is kept beside it (FILE.last-good-1, and
+// the one before as FILE.last-good-2). A damaged file (unreadable, empty, cut short, another
+// program's, or with a value that no longer matches the checksum) is never overwritten: it is
+// moved aside as FILE.unreadable-TIMESTAMP and the newest intact copy is put in its place; only
+// where no copy is intact does the store start empty. A file that can be read but not written is
+// played from, and every flush tries to save again. Each of these goes to log in one line. The
+// store shares log for as long as it lives, since a failed flush reports there at any later
+// moment; log must not be null. Opening a file store makes the process ignore SIGXFSZ (where it
+// was not handled), so a write past a file-size limit fails and is reported instead of ending it.
 std::unique_ptr<KeyValueStore> OpenFileStore(const std::filesystem::path& file, std::shared_ptr<Log> log);
 
 // Where the profile lives unless the command line says otherwise:
