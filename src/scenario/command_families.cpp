@@ -19,6 +19,7 @@ void AddTimelineCommands(CommandTable& commands, CommandTable& expectations);
 void AddPhysicsCommands(CommandTable& commands, CommandTable& expectations);
 void AddVehicleCommands(CommandTable& commands, CommandTable& expectations);
 void AddPoseCommands(CommandTable& commands, CommandTable& expectations);
+void AddScreenshotCommand(CommandTable& commands, CommandTable& expectations);
 
 namespace {
 
@@ -27,10 +28,10 @@ struct Tables {
     CommandTable expectations{"expectation"};
 
     Tables() {
-        for (auto add :
-             {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands, AddObjectCommands,
-              AddProfileCommands, AddLogCommands, AddPrintCommand, AddPoseCommands, AddPhysicsCommands,
-              AddVehicleCommands, AddTimelineCommands, AddAdsCommands, AddMinimapCommands})
+        for (auto add : {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands,
+                         AddObjectCommands, AddProfileCommands, AddLogCommands, AddPrintCommand,
+                         AddPoseCommands, AddPhysicsCommands, AddVehicleCommands, AddTimelineCommands,
+                         AddAdsCommands, AddMinimapCommands, AddScreenshotCommand})
             add(commands, expectations);
         commands.Add("expect", "expect WHAT ...", 1, CommandTable::kAnyCount,
                      [this](ScenarioRun& run, const Args& args) { expectations.Run(run, args); });
