@@ -1,5 +1,7 @@
 #include "render/draw_list.h"
 
+#include <algorithm>
+
 namespace render {
 
 void DrawList::Clear() {
@@ -19,6 +21,17 @@ std::size_t DrawList::instanceCount() const {
     std::size_t n = 0;
     for (const Batch& b : batches_) n += b.instances.size();
     return n;
+}
+
+void DrawList::SortNearFirst() {
+    const glm::vec3 eye = view.eye;
+    const auto far = [&eye](const Instance& i) {
+        const glm::vec3 d = glm::vec3(i.world[3]) - eye;
+        return glm::dot(d, d);
+    };
+    for (Batch& b : batches_)
+        std::sort(b.instances.begin(), b.instances.end(),
+                  [&far](const Instance& x, const Instance& y) { return far(x) < far(y); });
 }
 
 }  // namespace render

@@ -60,6 +60,9 @@ public:
     const std::vector<BlobShadow>& shadows() const { return shadows_; }
     // Instances over every batch.
     std::size_t instanceCount() const;
+    // Order each batch's instances nearest the view's eye first, so that near things hide far
+    // ones before these are shaded.
+    void SortNearFirst();
 
     ViewPoint view;
 

@@ -82,7 +82,6 @@ GlRenderer::GlRenderer(std::filesystem::path pictures) : pictures_(std::move(pic
     shadow_.id = Link(shaders::kInstanceVertex, shaders::kShadowFragment);
     sky_ = Link(shaders::kSkyVertex, shaders::kSkyFragment);
     for (Program* p : {&lit_, &shadow_}) p->viewProjection = glGetUniformLocation(p->id, "uViewProjection");
-    glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     const unsigned char white[4] = {255, 255, 255, 255};
     white_ = NewTexture(1, 1, white);
@@ -138,7 +137,6 @@ GlRenderer::~GlRenderer() {
     for (auto& [name, texture] : pictureTextures_) glDeleteTextures(1, &texture);
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &instanceBuffer_);
-    glDeleteVertexArrays(1, &skyVao_);
     for (GLuint p : {lit_.id, shadow_.id, sky_}) glDeleteProgram(p);
 }
 
@@ -178,20 +176,11 @@ void GlRenderer::Draw(const DrawList& list, int width, int height, platform::Log
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     const glm::mat4 projection = Projection(list.view, aspect);
     const glm::mat4 view_projection = projection * ViewMatrix(list.view);
+    const Frustum frustum(view_projection);
 
     glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(sky_);
-    glUniformMatrix4fv(glGetUniformLocation(sky_, "uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(glm::inverse(projection * ViewRotation(list.view))));
-    SetVec3(sky_, "uSunDirection", kSunDirection);
-    SetVec3(sky_, "uFogColor", kHorizon);
-    SetVec3(sky_, "uZenithColor", kZenith);
-    glBindVertexArray(skyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -209,11 +198,32 @@ void GlRenderer::Draw(const DrawList& list, int width, int height, platform::Log
     glUniform1f(glGetUniformLocation(lit_.id, "uFogDensity"), kFogDensity);
     glUniform1i(glGetUniformLocation(lit_.id, "uPicture"), 0);
     glActiveTexture(GL_TEXTURE0);
+    const GLint has_picture = glGetUniformLocation(lit_.id, "uHasPicture");
     for (const Batch& batch : list.batches()) {
         if (batch.instances.empty()) continue;
-        glBindTexture(GL_TEXTURE_2D, Picture(batch.picture, log));
-        DrawInstances(meshes_[static_cast<int>(batch.primitive)], batch.instances);
+        visible_.clear();
+        for (const Instance& i : batch.instances)
+            if (frustum.MayShow(i.world)) visible_.push_back(i);
+        const GLuint picture = Picture(batch.picture, log);
+        glUniform1i(has_picture, picture != white_);
+        glBindTexture(GL_TEXTURE_2D, picture);
+        DrawInstances(meshes_[static_cast<int>(batch.primitive)], visible_);
     }
+
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_);
+    glUniformMatrix4fv(glGetUniformLocation(sky_, "uViewRotationProjection"), 1, GL_FALSE,
+                       glm::value_ptr(projection * ViewRotation(list.view)));
+    SetVec3(sky_, "uSunDirection", kSunDirection);
+    SetVec3(sky_, "uFogColor", kHorizon);
+    SetVec3(sky_, "uZenithColor", kZenith);
+    const MeshBuffers& dome = meshes_[static_cast<int>(Primitive::Sphere)];
+    glBindVertexArray(dome.vao);
+    glDrawElements(GL_TRIANGLES, dome.indexCount, GL_UNSIGNED_INT, nullptr);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 
     if (!list.shadows().empty()) {
         shadowInstances_.clear();
@@ -235,7 +245,6 @@ void GlRenderer::Draw(const DrawList& list, int width, int height, platform::Log
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -1,7 +1,7 @@
 #pragma once
-// Draws a DrawList with OpenGL 3.3 core (through libepoxy) into the bound framebuffer: the sky,
-// then each batch of primitives as one instanced draw, then the blob shadows. Needs a current GL
-// context for its whole life.
+// Draws a DrawList with OpenGL 3.3 core (through libepoxy) into the bound framebuffer: each batch
+// of primitives as one instanced draw, the sky where nothing covers it, then the blob shadows. Needs a
+// current GL context for its whole life.
 //
 // Light and air: one sun, a sky light from above with a bounce from the ground, and fog that
 // fades the far city into the horizon's colour. Pictures named by Materials are PNG files under
@@ -49,9 +49,10 @@ private:
 
     std::filesystem::path pictures_;
     Program lit_, shadow_;
-    GLuint sky_ = 0, skyVao_ = 0, instanceBuffer_ = 0, white_ = 0;
+    GLuint sky_ = 0, instanceBuffer_ = 0, white_ = 0;
     std::array<MeshBuffers, kPrimitiveCount> meshes_{};
     std::map<std::string, GLuint> pictureTextures_;
+    std::vector<Instance> visible_;  // the instances of a batch that may be in view
     std::vector<Instance> shadowInstances_;
 };
 

@@ -7,8 +7,9 @@ namespace render {
 
 namespace {
 
-constexpr int kAround = 20;  // segments round a cylinder, sphere or capsule
-constexpr int kRings = 10;   // rings from pole to pole of a sphere
+// Few segments: the software renderer shades every vertex of every instance on one thread.
+constexpr int kAround = 12;  // segments round a cylinder, sphere or capsule
+constexpr int kRings = 6;    // rings from pole to pole of a sphere
 
 void AddQuad(Mesh& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
     const auto base = static_cast<std::uint32_t>(m.vertices.size());

@@ -51,6 +51,7 @@ void SceneCollector::Collect(platform::Engine& engine, DrawList& list) {
     for (platform::SceneObject* root : engine.Roots())
         if (root->live()) Visit(*root, list);
     rolled_.swap(rolledNow_);
+    list.SortNearFirst();
 }
 
 void SceneCollector::TellOnce(const platform::SceneObject& object, const std::string& what) {

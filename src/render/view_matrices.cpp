@@ -1,5 +1,6 @@
 #include "render/view_matrices.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace render {
@@ -24,6 +25,25 @@ glm::mat4 ViewMatrix(const ViewPoint& view) {
 
 glm::mat4 Projection(const ViewPoint& view, float aspect) {
     return glm::perspective(glm::radians(view.fieldOfViewDegrees), aspect, view.nearClip, view.farClip);
+}
+
+Frustum::Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);  // rows of the matrix as columns
+    for (int axis = 0; axis < 3; ++axis) {
+        planes_[2 * axis] = t[3] + t[axis];
+        planes_[2 * axis + 1] = t[3] - t[axis];
+    }
+}
+
+bool Frustum::MayShow(const glm::mat4& world) const {
+    const glm::vec3 centre(world[3]);
+    // Every unit primitive fits in a sphere of its matrix's diagonal (a capsule is 2 m long).
+    const float radius = std::sqrt(glm::dot(glm::vec3(world[0]), glm::vec3(world[0])) +
+                                   glm::dot(glm::vec3(world[1]), glm::vec3(world[1])) +
+                                   glm::dot(glm::vec3(world[2]), glm::vec3(world[2])));
+    for (const glm::vec4& p : planes_)
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius * glm::length(glm::vec3(p))) return false;
+    return true;
 }
 
 }  // namespace render

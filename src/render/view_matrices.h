@@ -13,4 +13,16 @@ glm::mat4 ViewMatrix(const ViewPoint& view);
 glm::mat4 ViewRotation(const ViewPoint& view);
 glm::mat4 Projection(const ViewPoint& view, float aspect);
 
+// The six planes of a view's frustum (inward normals), to tell what cannot be seen.
+class Frustum {
+public:
+    explicit Frustum(const glm::mat4& view_projection);
+    // Whether an instance of a unit primitive under this world matrix may be in view: its bounding
+    // sphere is not wholly outside a plane.
+    bool MayShow(const glm::mat4& world) const;
+
+private:
+    glm::vec4 planes_[6];
+};
+
 }  // namespace render
