@@ -50,7 +50,9 @@ TEST_F(ViewTest, TheCameraSwitchedOnLastIsTheView) {
         step.act();
         const render::ViewPoint& view = Collect().view;
         EXPECT_EQ(view.fromCamera, step.eyeX != 0) << step.what;
-        if (step.eyeX != 0) EXPECT_FLOAT_EQ(view.eye.x, step.eyeX) << step.what;
+        if (step.eyeX != 0) {
+            EXPECT_FLOAT_EQ(view.eye.x, step.eyeX) << step.what;
+        }
     }
     Obj("/B").SetActive(true);
     EXPECT_FLOAT_EQ(Collect().view.fieldOfViewDegrees, 40);
