@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
         return scenario::RunScenarioFiles(files, options, std::cout) == 0 ? 0 : 1;
     if (demo_command) return RunDemo(options, profile) == 0 ? 0 : 1;
     try {
-        desktop::Window window("citybus", kWindowSize);
+        desktop::Window window(
+            "citybus", kWindowSize,
+            scenario_command ? desktop::Surface::DisplayOrOffscreen : desktop::Surface::Display);
         if (scenario_command)
             return desktop::RunScenariosInWindow(window, files, options, window_options, std::cout) == 0 ? 0
                                                                                                          : 1;

@@ -6,12 +6,20 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace desktop {
 
-Window::Window(const std::string& title, glm::ivec2 size) {
+Window::Window(const std::string& title, glm::ivec2 size, Surface surface) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow(std::string("no display: ") + SDL_GetError());
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (surface == Surface::Display && (driver == "offscreen" || driver == "dummy") &&
+        !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw NoWindow("no display");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -18,10 +18,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where a window may be drawn: only on a display, or offscreen too when there is none.
+enum class Surface { Display, DisplayOrOffscreen };
+
 class Window {
 public:
-    // Opens the window at its size in pixels; throws NoWindow when it cannot.
-    Window(const std::string& title, glm::ivec2 size);
+    // Opens the window at its size in pixels; throws NoWindow when it cannot. With no display SDL
+    // falls back to offscreen windows, which a player cannot see: for Surface::Display that counts
+    // as no window, unless SDL_VIDEODRIVER asks for offscreen by name.
+    Window(const std::string& title, glm::ivec2 size, Surface surface = Surface::DisplayOrOffscreen);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
