@@ -11,7 +11,17 @@
 
 namespace desktop {
 
+namespace {
+
+// Mesa's software renderer rasterizes on a thread per core and a frame waits for the slowest; on
+// a busy machine four threads keep a much steadier pace than one per core (docs/benchmarks.md).
+// Hardware drivers ignore it; a setting in the environment wins.
+constexpr const char* kSoftwareRasterThreads = "4";
+
+}  // namespace
+
 Window::Window(const std::string& title, glm::ivec2 size, Surface surface) {
+    setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow(std::string("no display: ") + SDL_GetError());
     const std::string driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
