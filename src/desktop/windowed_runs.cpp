@@ -93,6 +93,7 @@ int RunScenariosInWindow(Window& window, const std::vector<std::filesystem::path
     const auto before = options.prepare;
     options.prepare = [&, before](platform::Engine& engine) {
         if (before) before(engine);
+        view.NewRun();
         engine.SetFrameEndListener([&show, &window, &times, &last, &engine] {
             show(engine);
             window.Swap();

@@ -38,11 +38,7 @@ float Yaw(const glm::mat4& pose) {
 
 void SceneCollector::Collect(platform::Engine& engine, DrawList& list) {
     list.Clear();
-    if (engine_ != &engine) {  // another run: nothing of the last one applies
-        rolled_.clear();
-        told_.clear();
-        engine_ = &engine;
-    }
+    engine_ = &engine;
     rollSeconds_ = engine.frameCount() != rolledFrame_ ? engine.deltaTime() : 0;
     rolledFrame_ = engine.frameCount();
     cameraSeen_ = nullptr;
@@ -52,6 +48,12 @@ void SceneCollector::Collect(platform::Engine& engine, DrawList& list) {
         if (root->live()) Visit(*root, list);
     rolled_.swap(rolledNow_);
     list.SortNearFirst();
+}
+
+void SceneCollector::Reset() {
+    rolled_.clear();
+    told_.clear();
+    rolledFrame_ = -1;
 }
 
 void SceneCollector::TellOnce(const platform::SceneObject& object, const std::string& what) {

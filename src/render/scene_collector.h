@@ -28,6 +28,9 @@ public:
     // Fill list with the scene as it is now. Wheels roll on by the last frame's game time once for
     // each engine frame, however often the same frame is gathered.
     void Collect(platform::Engine& engine, DrawList& list);
+    // Forget what earlier gatherings kept (how far wheels rolled, the errors told): for a new run,
+    // whose engine may even sit where the last one did.
+    void Reset();
 
 private:
     void Visit(const platform::SceneObject& object, DrawList& list);

@@ -105,6 +105,10 @@ TEST_F(ViewTest, AnUnknownShapeOrModelIsDrawnAsNothingAndToldOnce) {
     EXPECT_TRUE(Instances(Primitive::Sphere).empty());
     EXPECT_EQ(LogLinesWith("error: /Thing: shape \"cube\""), 1);
     EXPECT_EQ(LogLinesWith("error: /Statue: model \"rocket\""), 1);
+    // A new run is told again, even on an engine where the last one was.
+    collector_.Reset();
+    Collect();
+    EXPECT_EQ(LogLinesWith("error: /Thing: shape \"cube\""), 2);
 }
 
 TEST_F(ViewTest, SceneDataRefusesUnknownModelsAndBadLenses) {
