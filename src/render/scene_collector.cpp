@@ -137,7 +137,7 @@ void SceneCollector::AddVehicleModel(const platform::SceneObject& object, const 
     AddModel(list, ModelKind::Bus, bus);
     // The springs hold the body about this far above the road; the wheels' hang is longer.
     const glm::vec3 centre(bus.pose * glm::vec4(0, -kBusRideHeight, 0, 1));
-    list.AddShadow({centre, {1.6f, 6.6f}, Yaw(bus.pose)});
+    list.AddShadow({centre, {1.8f, 7.0f}, Yaw(bus.pose)});
 }
 
 }  // namespace render

@@ -70,7 +70,7 @@ in vec2 vUv;
 out vec4 fragColor;
 void main() {
     float r = length((vUv - 0.5) * 2.0);
-    fragColor = vec4(0.0, 0.0, 0.02, 0.5 * (1.0 - smoothstep(0.35, 1.0, r)));
+    fragColor = vec4(0.0, 0.0, 0.02, 0.55 * (1.0 - smoothstep(0.55, 1.0, r)));
 }
 )";
 
