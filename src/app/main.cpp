@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
         command.add_option("--seed", options.seed, "Seed of the game's random numbers");
     };
 
-    CLI::App& scenario_command = *app.add_subcommand("scenario", "Run scenario files, headless or in a window");
+    CLI::App& scenario_command =
+        *app.add_subcommand("scenario", "Run scenario files, headless or in a window");
     std::vector<std::filesystem::path> files;
     scenario_command.add_option("FILE", files, "Scenario files")->required();
     scenario_command.add_flag("--verbose", options.verbose, "Echo each command and every log line");
