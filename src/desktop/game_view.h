@@ -23,8 +23,6 @@ public:
     void Draw(platform::Engine& engine);
     // A new run starts: nothing gathered from the last one carries over.
     void NewRun() { collector_.Reset(); }
-    // Primitives drawn in the last picture, for the frame report.
-    std::size_t lastInstances() const { return list_.instanceCount(); }
 
 private:
     Window& window_;

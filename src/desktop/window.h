@@ -42,12 +42,9 @@ public:
     // directory when missing. Returns the error, or empty.
     std::string SaveBackBuffer(const std::filesystem::path& file) const;
 
-    SDL_Window* sdl() const { return window_; }
-
 private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    bool widgets_ = false;
 };
 
 }  // namespace desktop

@@ -36,7 +36,6 @@ public:
     }
     // The same parts again, in a frame moved and turned within this one.
     Parts Within(const glm::mat4& local) const { return Parts(list_, pose_ * local); }
-    DrawList& list() const { return list_; }
 
 private:
     DrawList& list_;
