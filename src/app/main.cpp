@@ -1,5 +1,6 @@
-// citybus: the game's command line. `citybus scenario FILE...` runs scripted play-throughs
-// headless; `citybus demo` (and `citybus` alone, for now) runs the headless demo.
+// citybus: the game's command line. `citybus` alone opens the game's window (where there is no
+// display it says so and runs the headless demo); `citybus scenario FILE...` runs scripted
+// play-throughs, headless or in a window; `citybus demo` runs the headless demo.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -7,26 +8,33 @@
 
 #include "app/type_listing.h"
 #include "base/log.h"
+#include "desktop/window.h"
+#include "desktop/windowed_runs.h"
 #include "scenario/runner.h"
 #include "setup/game_setup.h"
 #include "store/store.h"
 
 namespace {
 
+// The player's profile file when one is named, else nothing: a fresh run in memory. Every line of
+// the store goes to stderr as it is written: a save that fails during play says so too.
+std::unique_ptr<platform::KeyValueStore> OpenProfile(const std::string& profile) {
+    if (profile.empty()) return nullptr;
+    auto store_log = std::make_shared<platform::Log>();
+    store_log->SetEcho(true);
+    return platform::OpenFileStore(profile, store_log);
+}
+
 // The demo is a scripted play-through: it starts from a fresh profile so it never touches the
 // player's own coins and progress, unless a profile file is named on the command line.
 int RunDemo(scenario::RunOptions options, const std::string& profile) {
     options.verbose = true;
-    std::unique_ptr<platform::KeyValueStore> store;
-    if (!profile.empty()) {
-        // Every line goes to stderr as it is written: a save that fails during play says so too.
-        auto store_log = std::make_shared<platform::Log>();
-        store_log->SetEcho(true);
-        store = platform::OpenFileStore(profile, store_log);
-        options.store = store.get();
-    }
+    const auto store = OpenProfile(profile);
+    options.store = store.get();
     return scenario::RunScenarioFiles({options.assets / "demo.scenario"}, options, std::cout);
 }
+
+constexpr glm::ivec2 kWindowSize{1280, 720};
 
 }  // namespace
 
@@ -45,11 +53,23 @@ int main(int argc, char** argv) {
         command.add_option("--seed", options.seed, "Seed of the game's random numbers");
     };
 
-    CLI::App& scenario_command = *app.add_subcommand("scenario", "Run scenario files headless");
+    CLI::App& scenario_command =
+        *app.add_subcommand("scenario", "Run scenario files, headless or in a window");
     std::vector<std::filesystem::path> files;
     scenario_command.add_option("FILE", files, "Scenario files")->required();
     scenario_command.add_flag("--verbose", options.verbose, "Echo each command and every log line");
+    bool windowed = false;
+    desktop::WindowRunOptions window_options;
+    std::string screenshots;
+    scenario_command.add_flag("--window", windowed,
+                              "Run in a window (SDL_VIDEODRIVER=offscreen needs no display)");
+    scenario_command.add_option("--screenshots", screenshots,
+                                "Where the screenshot command saves its pictures");
+    scenario_command.add_flag("--frames-report", window_options.framesReport,
+                              "Print frame-time statistics at the end of a windowed run");
     add_run_options(scenario_command);
+    app.add_flag("--frames-report", window_options.framesReport,
+                 "Print frame-time statistics when the game closes");
 
     CLI::App& types_command = *app.add_subcommand("types", "List the component types scenes may use");
     std::string type_name;
@@ -63,8 +83,28 @@ int main(int argc, char** argv) {
     SetUpGame();
     options.assets = assets;
 
+    window_options.screenshots = screenshots;
+
     if (types_command) return ListTypes(type_name, std::cout) ? 0 : 1;
-    if (scenario_command) return scenario::RunScenarioFiles(files, options, std::cout) == 0 ? 0 : 1;
-    // No window yet: the demo is what the game shows.
-    return RunDemo(options, profile) == 0 ? 0 : 1;
+    if (scenario_command && !windowed)
+        return scenario::RunScenarioFiles(files, options, std::cout) == 0 ? 0 : 1;
+    if (demo_command) return RunDemo(options, profile) == 0 ? 0 : 1;
+    try {
+        desktop::Window window(
+            "citybus", kWindowSize,
+            scenario_command ? desktop::Surface::DisplayOrOffscreen : desktop::Surface::Display);
+        if (scenario_command)
+            return desktop::RunScenariosInWindow(window, files, options, window_options, std::cout) == 0 ? 0
+                                                                                                         : 1;
+        const auto store = OpenProfile(profile);
+        options.store = store.get();
+        return desktop::PlayInWindow(window, options, window_options, std::cout);
+    } catch (const desktop::NoWindow& e) {
+        if (scenario_command) {
+            std::cerr << "citybus: " << e.what() << "\n";
+            return 1;
+        }
+        std::cerr << "citybus: " << e.what() << "; running the headless demo instead\n";
+        return RunDemo(options, profile) == 0 ? 0 : 1;
+    }
 }

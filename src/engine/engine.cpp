@@ -55,6 +55,7 @@ void Engine::RunFrame() {
     RunStartedHandlers(Component::kLateFramePass);
     EndOfFrame();
     inFrame_ = false;
+    if (frameEnd_) frameEnd_();
 }
 
 void Engine::RunFrames(long long count) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -89,6 +90,9 @@ public:
     void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
     long long frameCount() const { return frame_; }
     bool inFrame() const { return inFrame_; }
+    // Called after every frame, once it is over (a window draws the scene there); one at a time,
+    // and none (an empty function) by default.
+    void SetFrameEndListener(std::function<void()> listener) { frameEnd_ = std::move(listener); }
 
     // --- Scenes ---
     // Load a scene by name as the only scene; objects kept across loads stay. Requested during a
@@ -278,6 +282,7 @@ private:
     double physicsAccumulator_ = 0;
     long long frame_ = 0;
     bool inFrame_ = false;
+    std::function<void()> frameEnd_;
     int gameCodeDepth_ = 0;  // handlers, routines, calls and bindings running now
     glm::vec2 pointer_{0.0f};
 };

@@ -20,6 +20,7 @@ void AddPhysicsCommands(CommandTable& commands, CommandTable& expectations);
 void AddVehicleCommands(CommandTable& commands, CommandTable& expectations);
 void AddPoseCommands(CommandTable& commands, CommandTable& expectations);
 void AddPointerCommands(CommandTable& commands, CommandTable& expectations);
+void AddScreenshotCommand(CommandTable& commands, CommandTable& expectations);
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Tables {
         for (auto add : {AddEngineCommands, AddCallCommands, AddFieldCommands, AddWidgetCommands,
                          AddObjectCommands, AddProfileCommands, AddLogCommands, AddPrintCommand,
                          AddPoseCommands, AddPhysicsCommands, AddVehicleCommands, AddTimelineCommands,
-                         AddAdsCommands, AddMinimapCommands, AddPointerCommands})
+                         AddAdsCommands, AddMinimapCommands, AddPointerCommands, AddScreenshotCommand})
             add(commands, expectations);
         commands.Add("expect", "expect WHAT ...", 1, CommandTable::kAnyCount,
                      [this](ScenarioRun& run, const Args& args) { expectations.Run(run, args); });

@@ -27,6 +27,9 @@ struct RunOptions {
     platform::KeyValueStore* store = nullptr;
     // Runs on each fresh engine before the script, e.g. to add scenes from JSON text in tests.
     std::function<void(platform::Engine&)> prepare;
+    // Takes a picture of the game for `screenshot NAME` and returns the log line that says where it
+    // went or why not. None: a headless run, where the command only logs that it is skipped.
+    std::function<std::string(platform::Engine&, const std::string& name)> screenshot;
 };
 
 // A script and the name its lines are reported under.

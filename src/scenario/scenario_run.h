@@ -72,6 +72,7 @@ public:
     platform::RecordingOpener& opener() { return *opener_; }
     std::ostream& out() { return out_; }
     bool verbose() const { return options_.verbose; }
+    const RunOptions& options() const { return options_; }
 
     // Count an expectation; one that fails prints "FAIL FILE:LINE: expected X, got Y".
     void Expect(bool ok, const std::string& expected, const std::string& got);

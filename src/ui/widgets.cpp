@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/scoped_value.h"
 #include "engine/engine.h"
+#include "ui/camera.h"
 
 namespace platform {
 
@@ -134,6 +135,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Add<SoundSource>("SoundSource");
     registry.Add<Material>("Material");
     registry.Add<Shape>("Shape");
+    registry.Add<Camera>("Camera");
+    registry.Add<Model>("Model");
 }
 
 }  // namespace platform

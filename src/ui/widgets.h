@@ -157,7 +157,7 @@ public:
     static void Describe(TypeBuilder<Shape>& t);
 };
 
-// Register the widget and look component types.
+// Register the widget and look component types, with Camera and Model (camera.h).
 void RegisterUiTypes(TypeRegistry& registry);
 
 }  // namespace platform

@@ -112,6 +112,8 @@ public:
 
     // Speed along the bus's forward axis in km/h: positive forward, negative backward.
     float speed() const;
+    // Angle of the steered wheels in degrees as they take the steering now; positive turns right.
+    float steerAngle() const { return maxSteerAngle * EffectiveControls().steer; }
     // Gear: -1 reverse, 0 neutral (engine stopped), 1 to 5 forward.
     int gear() const { return engineRunning ? gearbox_.gear() : Gearbox::kNeutral; }
 

@@ -1,0 +1,32 @@
+#pragma once
+// The game in its desktop window: played from a fresh run, or a scenario run frame by frame in
+// the window on the engine's own deterministic clock, with screenshots and a frame report.
+
+#include <filesystem>
+#include <iosfwd>
+#include <vector>
+
+#include "desktop/window.h"
+#include "scenario/runner.h"
+
+namespace desktop {
+
+struct WindowRunOptions {
+    // Where `screenshot NAME` saves NAME.png; empty: the command logs that it has nowhere to save.
+    std::filesystem::path screenshots;
+    // Print the frame-time statistics at the end.
+    bool framesReport = false;
+};
+
+// The gameplay scene at career level 1 of a fresh run (or the given profile), one engine frame per
+// picture shown, until the window is closed. Returns the exit code.
+int PlayInWindow(Window& window, const scenario::RunOptions& options, const WindowRunOptions& window_options,
+                 std::ostream& out);
+
+// The scenario files run as headless, each engine frame drawn and shown once it is over. Returns
+// the number of failures.
+int RunScenariosInWindow(Window& window, const std::vector<std::filesystem::path>& files,
+                         scenario::RunOptions options, const WindowRunOptions& window_options,
+                         std::ostream& out);
+
+}  // namespace desktop
