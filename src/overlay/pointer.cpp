@@ -1,7 +1,6 @@
 #include "overlay/pointer.h"
 
 #include "overlay/ad_placeholders.h"
-#include "overlay/screen_layout.h"
 
 namespace overlay {
 
@@ -23,7 +22,10 @@ const platform::FullScreenAd* FullScreenAdOf(platform::Engine& engine) {
 
 platform::Button* ButtonAt(platform::Engine& engine, glm::vec2 pointer, glm::ivec2 window_size) {
     if (FullScreenAdOf(engine)) return nullptr;
-    const ScreenLayout screen = LayOutScreen(engine, window_size);
+    return ButtonUnder(LayOutScreen(engine, window_size), pointer);
+}
+
+platform::Button* ButtonUnder(const ScreenLayout& screen, glm::vec2 pointer) {
     for (auto canvas = screen.canvases.rbegin(); canvas != screen.canvases.rend(); ++canvas)
         for (auto widget = canvas->widgets.rbegin(); widget != canvas->widgets.rend(); ++widget) {
             if (!widget->rect.Contains(pointer) || !Catches(*widget)) continue;

@@ -8,12 +8,15 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "overlay/screen_layout.h"
 #include "ui/widgets.h"
 
 namespace overlay {
 
 // The button the pointer (window pixels, y down) would press, or nullptr.
 platform::Button* ButtonAt(platform::Engine& engine, glm::vec2 pointer, glm::ivec2 window_size);
+// The same on a screen already laid out, leaving full-screen ads aside (what the hover look uses).
+platform::Button* ButtonUnder(const ScreenLayout& screen, glm::vec2 pointer);
 
 // Presses the button as the player does, the press guarded as game code; returns why it was
 // refused ("not live", "not interactable", ...) or empty.
