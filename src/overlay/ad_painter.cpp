@@ -10,13 +10,13 @@ namespace overlay {
 
 namespace {
 
-constexpr platform::Color kCard{0.93f, 0.94f, 0.96f, 0.96f};
+constexpr platform::Color kCard{0.93f, 0.94f, 0.96f, 1};
 constexpr platform::Color kEdge{0.55f, 0.58f, 0.65f, 1};
 constexpr platform::Color kInk{0.25f, 0.28f, 0.35f, 1};
 constexpr platform::Color kWhite{1, 1, 1, 1};
 constexpr platform::Color kSoft{0.75f, 0.8f, 0.9f, 1};
-constexpr platform::Color kScreenTop{0.1f, 0.13f, 0.22f, 0.97f};
-constexpr platform::Color kScreenBottom{0.03f, 0.04f, 0.08f, 0.97f};
+constexpr platform::Color kScreenTop{0.1f, 0.13f, 0.22f, 1};
+constexpr platform::Color kScreenBottom{0.03f, 0.04f, 0.08f, 1};
 constexpr platform::Color kProgress{0.6f, 0.4f, 1, 1};
 
 WindowRect Band(const WindowRect& r, float from, float to) {

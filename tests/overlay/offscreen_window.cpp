@@ -74,11 +74,18 @@ void OffscreenWindow::Frame(glm::vec4 clear, const std::function<void()>& draw) 
     const std::size_t row = static_cast<std::size_t>(size_.x) * 4;
     for (int y = 0; y < size_.y; ++y)
         std::copy_n(&upside_down[(size_.y - 1 - y) * row], row, &pixels_[y * row]);
+    // The window is opaque whatever alpha blending left in the framebuffer.
+    for (std::size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
 }
 
 glm::vec4 OffscreenWindow::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= size_.x || y >= size_.y || pixels_.empty()) return glm::vec4(-1);
-    const unsigned char* p = &pixels_[(static_cast<std::size_t>(y) * size_.x + x) * 4];
+    return PixelOf(pixels_, x, y);
+}
+
+glm::vec4 OffscreenWindow::PixelOf(const std::vector<unsigned char>& pixels, int x, int y) const {
+    if (x < 0 || y < 0 || x >= size_.x || y >= size_.y || pixels.size() < pixels_.size())
+        return glm::vec4(-1);
+    const unsigned char* p = &pixels[(static_cast<std::size_t>(y) * size_.x + x) * 4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }
 

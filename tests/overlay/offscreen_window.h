@@ -24,8 +24,11 @@ public:
     // One frame: cleared to colour, draw called between the widget library's NewFrame and Render,
     // then the pixels read back.
     void Frame(glm::vec4 clear, const std::function<void()>& draw);
-    // The colour read back at (x, y), window pixels with y down, 0..1.
+    // The colour read back at (x, y), window pixels with y down, 0..1; -1 outside the window.
     glm::vec4 Pixel(int x, int y) const;
+    // The last frame's pixels, to compare a later frame with.
+    const std::vector<unsigned char>& pixels() const { return pixels_; }
+    glm::vec4 PixelOf(const std::vector<unsigned char>& pixels, int x, int y) const;
     // The last frame as a PNG; whether it was written.
     bool Save(const std::filesystem::path& file) const;
 

@@ -1,0 +1,159 @@
+// The gameplay scene's screens drawn by the overlay in an offscreen window, over a painted stand-in
+// for the 3D view, pressed through the same hit test a click uses. Each check reads a widget's
+// pixels where the layout puts it; the pictures are kept in the build tree's overlay-shots folder.
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "offscreen_window.h"
+#include "overlay/ad_placeholders.h"
+#include "overlay/overlay_painter.h"
+#include "overlay/pointer.h"
+#include "overlay/screen_layout.h"
+#include "services/ad_service.h"
+#include "unit/gameplay_fixture.h"
+
+namespace {
+
+constexpr glm::ivec2 kWindow{1280, 720};
+constexpr glm::vec4 kSky{0.55f, 0.72f, 0.9f, 1};
+
+// A painted street in the colours of the city, where the 3D view will be: the overlay's pictures
+// are judged over what they will be seen over.
+void DrawStandInView(glm::ivec2 size) {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const float w = static_cast<float>(size.x), h = static_cast<float>(size.y), horizon = h * 0.45f;
+    list.AddRectFilledMultiColor({0, 0}, {w, horizon}, IM_COL32(120, 170, 225, 255),
+                                 IM_COL32(120, 170, 225, 255), IM_COL32(200, 220, 240, 255),
+                                 IM_COL32(200, 220, 240, 255));
+    list.AddRectFilled({0, horizon}, {w, h}, IM_COL32(82, 140, 72, 255));
+    list.AddQuadFilled({w * 0.47f, horizon}, {w * 0.53f, horizon}, {w * 0.95f, h}, {w * 0.05f, h},
+                       IM_COL32(56, 56, 62, 255));
+    for (int i = 0; i < 6; ++i) {
+        const float t0 = i / 6.0f + 0.03f, t1 = t0 + 0.07f;
+        const auto y = [&](float t) { return horizon + (h - horizon) * t * t; };
+        list.AddQuadFilled({w * 0.5f - 2 - 10 * t0, y(t0)}, {w * 0.5f + 2 + 10 * t0, y(t0)},
+                           {w * 0.5f + 2 + 10 * t1, y(t1)}, {w * 0.5f - 2 - 10 * t1, y(t1)},
+                           IM_COL32(240, 205, 50, 255));
+    }
+}
+
+class GameplayShots : public GameplayRun {
+protected:
+    void SetUp() override {
+        std::string why;
+        window_ = overlaytest::OffscreenWindow::Open(kWindow, why);
+        if (!window_) GTEST_SKIP() << why;
+        painter_ = std::make_unique<overlay::OverlayPainter>();
+        const platform::Status loaded = painter_->Load(CITYBUS_ASSETS_DIR);
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        window_->Frame(kSky, [&] { DrawStandInView(kWindow); });
+        bare_ = window_->pixels();
+    }
+    void TearDown() override {
+        painter_.reset();
+        window_.reset();
+    }
+
+    // Draws the screen and keeps it as NAME.png.
+    void Shot(const std::string& name) {
+        window_->Frame(kSky, [&] {
+            DrawStandInView(kWindow);
+            painter_->Draw(engine(), kWindow, {-1, -1}, false);
+        });
+        EXPECT_TRUE(window_->Save(overlaytest::ShotsFolder() / (name + ".png")));
+    }
+
+    // Where the live widget at path lands; fails the test when it is not drawn.
+    overlay::WindowRect RectOf(const std::string& path) {
+        const platform::SceneObject* object = engine().Find(path);
+        for (const overlay::LaidCanvas& canvas : overlay::LayOutScreen(engine(), kWindow).canvases)
+            for (const overlay::LaidWidget& widget : canvas.widgets)
+                if (widget.object == object) return widget.rect;
+        ADD_FAILURE() << path << " is not drawn";
+        return {};
+    }
+
+    // A click in the middle of the widget at path, through the hit test.
+    void Click(const std::string& path) {
+        EXPECT_TRUE(overlay::PressAt(engine(), RectOf(path).centre(), kWindow))
+            << "nothing pressed at " << path;
+    }
+
+    // The pixel at a share of the rectangle's width and height from its top left corner.
+    glm::vec4 PixelIn(const overlay::WindowRect& rect, glm::vec2 share = {0.5f, 0.5f}) const {
+        const glm::vec2 p = rect.min + rect.size() * share;
+        return window_->Pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    }
+
+    // Whether the last shot differs there from the stand-in view alone: the overlay drew on it.
+    bool Covered(const std::string& path, glm::vec2 share = {0.5f, 0.5f}) {
+        const overlay::WindowRect r = RectOf(path);
+        const glm::ivec2 p(r.min + r.size() * share);
+        return glm::length(glm::vec3(window_->Pixel(p.x, p.y) - window_->PixelOf(bare_, p.x, p.y))) > 0.1f;
+    }
+
+    // Gets past the level's start: the start interstitial over, the instruction read.
+    void StartDriving(int mode, int level) {
+        LoadGameplay(mode, level);
+        // The intro ends at 4 s and shows the instruction; the start interstitial is over by then.
+        engine().RunFor(4.5);
+        if (engine().Find("/HUD/Instructionpanel")->live()) Click("/HUD/Instructionpanel/CloseButton");
+        engine().RunFor(0.5);
+    }
+
+    std::unique_ptr<overlaytest::OffscreenWindow> window_;
+    std::unique_ptr<overlay::OverlayPainter> painter_;
+    std::vector<unsigned char> bare_;  // the stand-in view with nothing over it
+};
+
+TEST_F(GameplayShots, TheDrivingScreenShowsItsControlsDashboardAndMinimap) {
+    StartDriving(1, 0);
+    Shot("driving");
+    for (const char* path :
+         {"/HUD/pauseBtn", "/HUD/DashboardBtn", "/HUD/MiniMap", "/HUD/Coins",
+          "/HUD/ControlButtons/ControllerBtn/Accelerate", "/HUD/ControlButtons/ControllerBtn/SteerLeft"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(Covered(path));
+    }
+    const glm::vec4 dash = PixelIn(RectOf("/HUD/DashboardBtn"), {0.04f, 0.5f});
+    EXPECT_LT(dash.r + dash.g + dash.b, 1.0f) << "the dashboard is dark";
+    const glm::vec4 gauge = PixelIn(RectOf("/HUD/DashboardBtn/FuelGauge"), {0.5f, 0.5f});
+    EXPECT_GT(gauge.g, gauge.r + 0.3f) << "a full tank's gauge is green";
+}
+
+TEST_F(GameplayShots, ThePausePanelComesAfterItsInterstitialWithTheMediumRectangle) {
+    StartDriving(1, 0);
+    Click("/HUD/pauseBtn");
+    engine().RunFrame();
+    ASSERT_NE(platform::AdService::Of(engine()).fullScreen(), nullptr);
+    Shot("interstitial");
+    const glm::vec4 covered = PixelIn(RectOf("/HUD/LevelPausePanel"));
+    EXPECT_LT(covered.r + covered.g + covered.b, 0.6f) << "the interstitial covers the screen";
+
+    engine().RunFor(2);
+    EXPECT_TRUE(overlay::PressAt(engine(), overlay::CloseButtonRect(kWindow).centre(), kWindow));
+    engine().RunFrame();
+    Shot("paused");
+    EXPECT_TRUE(Covered("/HUD/LevelPausePanel/ResumeButton"));
+    const glm::vec4 card =
+        PixelIn(overlay::AdViewRect(
+                    *platform::AdService::Of(engine()).ViewFor(platform::AdSize::MediumRectangle), kWindow),
+                {0.5f, 0.12f});
+    EXPECT_GT(card.r + card.g + card.b, 2.4f) << "the medium rectangle's placeholder card";
+    const glm::vec2 middle = RectOf("/HUD/MiniMap").centre();
+    float brightest = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+        for (int dx = -6; dx <= 6; ++dx) {
+            const glm::vec4 p =
+                window_->Pixel(static_cast<int>(middle.x) + dx, static_cast<int>(middle.y) + dy);
+            brightest = std::max(brightest, p.r + p.g + p.b);
+        }
+    EXPECT_GT(brightest, 2.7f) << "the bus's white arrow in the middle of the minimap";
+}
+
+}  // namespace
