@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -97,6 +98,13 @@ protected:
         return glm::length(glm::vec3(window_->Pixel(p.x, p.y) - window_->PixelOf(bare_, p.x, p.y))) > 0.1f;
     }
 
+    // Runs frames until done() or seconds of game time have passed; whether it came true.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (const double end = engine().time() + seconds; !done(); engine().RunFrame())
+            if (engine().time() > end) return false;
+        return true;
+    }
+
     // Gets past the level's start: the start interstitial over, the instruction read.
     void StartDriving(int mode, int level) {
         LoadGameplay(mode, level);
@@ -154,6 +162,49 @@ TEST_F(GameplayShots, ThePausePanelComesAfterItsInterstitialWithTheMediumRectang
             brightest = std::max(brightest, p.r + p.g + p.b);
         }
     EXPECT_GT(brightest, 2.7f) << "the bus's white arrow in the middle of the minimap";
+}
+
+TEST_F(GameplayShots, TheLevelCompletePanelShowsItsFiguresAndTheMediumRectangle) {
+    StartDriving(1, 0);
+    manager().OnLevelClear();
+    // The end cutscene calls for the panel; its interstitial goes by itself.
+    ASSERT_TRUE(RunUntil([&] { return engine().Find("/HUD/LevelcompletePanel")->live(); }, 30));
+    ASSERT_TRUE(RunUntil([&] { return !platform::AdService::Of(engine()).fullScreen(); }, 10));
+    Shot("level_complete");
+    for (const char* path : {"/HUD/LevelcompletePanel", "/HUD/LevelcompletePanel/nextButton",
+                             "/HUD/LevelcompletePanel/HomeButton", "/HUD/LevelcompletePanel/TotalReward"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(Covered(path));
+    }
+    const platform::MediationManager::AdView* rect =
+        platform::AdService::Of(engine()).ViewFor(platform::AdSize::MediumRectangle);
+    ASSERT_TRUE(rect && rect->active());
+    const glm::vec4 card = PixelIn(overlay::AdViewRect(*rect, kWindow), {0.5f, 0.12f});
+    EXPECT_GT(card.r + card.g + card.b, 2.4f) << "the medium rectangle's placeholder card";
+}
+
+TEST_F(GameplayShots, ARewardedVideoFromTheFailedPanelCountsDownThenPays) {
+    StartDriving(1, 0);
+    platform::AdService::Of(engine()).settings().rewardedSeconds = 5;
+    manager().OnlevelFailed();
+    ASSERT_TRUE(RunUntil([&] { return engine().Find("/HUD/LevelFialedPaned")->live(); }, 5));
+    ASSERT_TRUE(RunUntil([&] { return !platform::AdService::Of(engine()).fullScreen(); }, 10));
+    Shot("level_failed");
+    EXPECT_TRUE(Covered("/HUD/LevelFialedPaned/RewardButton"));
+    EXPECT_TRUE(Covered("/HUD/LevelFialedPaned/ReplayButton"));
+
+    const int cash = Preferences::Instance()->Cash();
+    Click("/HUD/LevelFialedPaned/RewardButton");
+    engine().RunFor(2);
+    const platform::FullScreenAd* video = platform::AdService::Of(engine()).fullScreen();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->kind, platform::FullScreenAd::Kind::Rewarded);
+    Shot("rewarded_video");
+    EXPECT_FALSE(overlay::PressAt(engine(), overlay::CloseButtonRect(kWindow).centre(), kWindow))
+        << "a rewarded video has no close button";
+    engine().RunFor(3.1);
+    EXPECT_EQ(platform::AdService::Of(engine()).fullScreen(), nullptr);
+    EXPECT_GT(Preferences::Instance()->Cash(), cash) << "the reward is paid when the countdown ends";
 }
 
 }  // namespace
