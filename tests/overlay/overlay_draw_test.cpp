@@ -10,6 +10,8 @@
 #include "engine/scene_library.h"
 #include "offscreen_window.h"
 #include "overlay/overlay_painter.h"
+#include "overlay/screen_layout.h"
+#include "services/ad_service.h"
 #include "setup/game_setup.h"
 
 namespace {
@@ -139,6 +141,27 @@ TEST_F(OverlayDrawTest, AButtonLooksLighterUnderThePointerAndDarkerPressed) {
     EXPECT_LT(pressed, 0.45f);
     Draw({650, 230}, true);
     ExpectColour(At(650, 230), {0.15f, 0.15f, 0.15f}, "a greyed-out button does not answer the pointer");
+}
+
+TEST_F(OverlayDrawTest, TheFadersOverlayCoversEverythingDuringATransitionAdsToo) {
+    platform::SceneObject& fader = engine_->CreateObject("Fader");
+    fader.SetTag(overlay::kFaderTag);
+    platform::Canvas& canvas = fader.Add<platform::Canvas>();
+    platform::SceneObject& cover = engine_->CreateObject("Overlay", &fader);
+    cover.Add<platform::RectLayout>().size = {1280, 720};
+    platform::Image& image = cover.Add<platform::Image>();
+    image.color = {0.2f, 0.4f, 0.6f, 1};
+    platform::AdService::Of(*engine_).ViewFor(platform::AdSize::MediumRectangle)->SetActive(true);
+
+    canvas.sortOrder = -1;  // at rest, behind the screens
+    Draw();
+    ExpectColour(At(100, 100), {1, 0, 0}, "a widget over the fader at rest");
+    ExpectColour(At(640, 250), {0.93f, 0.94f, 0.96f}, "the medium rectangle's placeholder");
+
+    canvas.sortOrder = 100;  // fading
+    Draw();
+    for (const glm::ivec2 p : {glm::ivec2(100, 100), glm::ivec2(640, 250), glm::ivec2(5, 715)})
+        ExpectColour(At(p.x, p.y), {0.2f, 0.4f, 0.6f}, "under the fading overlay");
 }
 
 TEST_F(OverlayDrawTest, AMissingPictureIsOneLogLineHoweverOftenItIsDrawn) {
