@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr glm::ivec2 kWindow{1280, 720};
+constexpr glm::ivec2 kHd{1280, 720};
 constexpr glm::vec4 kSky{0.55f, 0.72f, 0.9f, 1};
 
 // A painted street in the colours of the city, where the 3D view will be: the overlay's pictures
@@ -47,12 +47,12 @@ class GameplayShots : public GameplayRun {
 protected:
     void SetUp() override {
         std::string why;
-        window_ = overlaytest::OffscreenWindow::Open(kWindow, why);
+        window_ = overlaytest::OffscreenWindow::Open(WindowSize(), why);
         if (!window_) GTEST_SKIP() << why;
         painter_ = std::make_unique<overlay::OverlayPainter>();
         const platform::Status loaded = painter_->Load(CITYBUS_ASSETS_DIR);
         ASSERT_TRUE(loaded.ok()) << loaded.error();
-        window_->Frame(kSky, [&] { DrawStandInView(kWindow); });
+        window_->Frame(kSky, [&] { DrawStandInView(window()); });
         bare_ = window_->pixels();
     }
     void TearDown() override {
@@ -60,11 +60,15 @@ protected:
         window_.reset();
     }
 
+    // The window's size: the phone-shaped 1280x720 unless a suite says otherwise.
+    virtual glm::ivec2 WindowSize() const { return kHd; }
+    glm::ivec2 window() const { return window_->size(); }
+
     // Draws the screen and keeps it as NAME.png.
     void Shot(const std::string& name) {
         window_->Frame(kSky, [&] {
-            DrawStandInView(kWindow);
-            painter_->Draw(engine(), kWindow, {-1, -1}, false);
+            DrawStandInView(window());
+            painter_->Draw(engine(), window(), {-1, -1}, false);
         });
         EXPECT_TRUE(window_->Save(overlaytest::ShotsFolder() / (name + ".png")));
     }
@@ -72,7 +76,7 @@ protected:
     // Where the live widget at path lands; fails the test when it is not drawn.
     overlay::WindowRect RectOf(const std::string& path) {
         const platform::SceneObject* object = engine().Find(path);
-        for (const overlay::LaidCanvas& canvas : overlay::LayOutScreen(engine(), kWindow).canvases)
+        for (const overlay::LaidCanvas& canvas : overlay::LayOutScreen(engine(), window()).canvases)
             for (const overlay::LaidWidget& widget : canvas.widgets)
                 if (widget.object == object) return widget.rect;
         ADD_FAILURE() << path << " is not drawn";
@@ -81,7 +85,7 @@ protected:
 
     // A click in the middle of the widget at path, through the hit test.
     void Click(const std::string& path) {
-        EXPECT_TRUE(overlay::PressAt(engine(), RectOf(path).centre(), kWindow))
+        EXPECT_TRUE(overlay::PressAt(engine(), RectOf(path).centre(), window()))
             << "nothing pressed at " << path;
     }
 
@@ -144,13 +148,13 @@ TEST_F(GameplayShots, ThePausePanelComesAfterItsInterstitialWithTheMediumRectang
     EXPECT_LT(covered.r + covered.g + covered.b, 0.6f) << "the interstitial covers the screen";
 
     engine().RunFor(2);
-    EXPECT_TRUE(overlay::PressAt(engine(), overlay::CloseButtonRect(kWindow).centre(), kWindow));
+    EXPECT_TRUE(overlay::PressAt(engine(), overlay::CloseButtonRect(window()).centre(), window()));
     engine().RunFrame();
     Shot("paused");
     EXPECT_TRUE(Covered("/HUD/LevelPausePanel/ResumeButton"));
     const glm::vec4 card =
         PixelIn(overlay::AdViewRect(
-                    *platform::AdService::Of(engine()).ViewFor(platform::AdSize::MediumRectangle), kWindow),
+                    *platform::AdService::Of(engine()).ViewFor(platform::AdSize::MediumRectangle), window()),
                 {0.5f, 0.12f});
     EXPECT_GT(card.r + card.g + card.b, 2.4f) << "the medium rectangle's placeholder card";
     const glm::vec2 middle = RectOf("/HUD/MiniMap").centre();
@@ -179,7 +183,7 @@ TEST_F(GameplayShots, TheLevelCompletePanelShowsItsFiguresAndTheMediumRectangle)
     const platform::MediationManager::AdView* rect =
         platform::AdService::Of(engine()).ViewFor(platform::AdSize::MediumRectangle);
     ASSERT_TRUE(rect && rect->active());
-    const glm::vec4 card = PixelIn(overlay::AdViewRect(*rect, kWindow), {0.5f, 0.12f});
+    const glm::vec4 card = PixelIn(overlay::AdViewRect(*rect, window()), {0.5f, 0.12f});
     EXPECT_GT(card.r + card.g + card.b, 2.4f) << "the medium rectangle's placeholder card";
 }
 
@@ -200,11 +204,40 @@ TEST_F(GameplayShots, ARewardedVideoFromTheFailedPanelCountsDownThenPays) {
     ASSERT_NE(video, nullptr);
     EXPECT_EQ(video->kind, platform::FullScreenAd::Kind::Rewarded);
     Shot("rewarded_video");
-    EXPECT_FALSE(overlay::PressAt(engine(), overlay::CloseButtonRect(kWindow).centre(), kWindow))
+    EXPECT_FALSE(overlay::PressAt(engine(), overlay::CloseButtonRect(window()).centre(), window()))
         << "a rewarded video has no close button";
     engine().RunFor(3.1);
     EXPECT_EQ(platform::AdService::Of(engine()).fullScreen(), nullptr);
     EXPECT_GT(Preferences::Instance()->Cash(), cash) << "the reward is paid when the countdown ends";
+}
+
+// A window wider than the layouts were written for: the corners' widgets stay in the corners and
+// the driving controls at the ends of the screen.
+class WideGameplayShots : public GameplayShots {
+protected:
+    glm::ivec2 WindowSize() const override { return {1920, 720}; }
+};
+
+TEST_F(WideGameplayShots, TheDrivingScreenSpreadsToTheEdgesOfAWideWindow) {
+    StartDriving(1, 0);
+    Shot("driving_wide");
+    struct Case {
+        const char* path;
+        glm::vec2 centre;  // where it must land
+    };
+    const Case cases[] = {
+        {"/HUD/pauseBtn", {60, 60}},
+        {"/HUD/ControlButtons/ControllerBtn/SteerLeft", {110, 610}},
+        {"/HUD/ControlButtons/ControllerBtn/Accelerate", {1810, 610}},
+        {"/HUD/DashboardBtn", {960, 660}},
+        {"/HUD/MiniMap", {1790, 590}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_NEAR(RectOf(c.path).centre().x, c.centre.x, 0.5);
+        EXPECT_NEAR(RectOf(c.path).centre().y, c.centre.y, 0.5);
+        EXPECT_TRUE(Covered(c.path));
+    }
 }
 
 }  // namespace
