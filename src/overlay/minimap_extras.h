@@ -22,6 +22,7 @@ public:
     void Before(PaintKit& kit, const LaidWidget& widget) override;
     void After(PaintKit&, const LaidWidget&) override {}
 
+private:
     // A box seen from above: its top's corners on the ground (x, z) and its top's height.
     struct Footprint {
         glm::vec2 corners[4];
@@ -29,7 +30,6 @@ public:
         platform::Color colour;
     };
 
-private:
     void Gather(const platform::SceneObject& object);
 
     platform::Engine* engine_ = nullptr;

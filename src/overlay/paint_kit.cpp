@@ -1,6 +1,7 @@
 #include "overlay/paint_kit.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdint>
 #include <vector>
 

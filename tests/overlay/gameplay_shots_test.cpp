@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "offscreen_window.h"
@@ -73,12 +74,18 @@ protected:
         EXPECT_TRUE(window_->Save(overlaytest::ShotsFolder() / (name + ".png")));
     }
 
-    // Where the live widget at path lands; fails the test when it is not drawn.
-    overlay::WindowRect RectOf(const std::string& path) {
+    // Where the live widget at path lands, or nothing when it is not drawn.
+    std::optional<overlay::WindowRect> DrawnAt(const std::string& path) {
         const platform::SceneObject* object = engine().Find(path);
+        if (!object) return std::nullopt;
         for (const overlay::LaidCanvas& canvas : overlay::LayOutScreen(engine(), window()).canvases)
             for (const overlay::LaidWidget& widget : canvas.widgets)
                 if (widget.object == object) return widget.rect;
+        return std::nullopt;
+    }
+    // The same, failing the test when it is not drawn.
+    overlay::WindowRect RectOf(const std::string& path) {
+        if (auto rect = DrawnAt(path)) return *rect;
         ADD_FAILURE() << path << " is not drawn";
         return {};
     }
@@ -109,13 +116,25 @@ protected:
         return true;
     }
 
-    // Gets past the level's start: the start interstitial over, the instruction read.
+    // Gets into the level as the player does, clicking through whatever stands before the
+    // driving: the intro's skip, the start screen, the instruction. Done once the pause button
+    // has shown for a second with nothing more to click and no full-screen ad up.
     void StartDriving(int mode, int level) {
         LoadGameplay(mode, level);
-        // The intro ends at 4 s and shows the instruction; the start interstitial is over by then.
-        engine().RunFor(4.5);
-        if (engine().Find("/HUD/Instructionpanel")->live()) Click("/HUD/Instructionpanel/CloseButton");
-        engine().RunFor(0.5);
+        const char* ways_in[] = {"/CutScene/TicketScreen/SkipButton", "/StartScreen/StartButton",
+                                 "/HUD/Instructionpanel/CloseButton"};
+        double settled = 0;
+        for (int step = 0; step < 160 && settled < 1; ++step) {
+            engine().RunFor(0.25);
+            const bool ad_up = platform::AdService::Of(engine()).fullScreen() != nullptr;
+            bool clicked = false;
+            for (const char* path : ways_in)
+                if (const auto rect = DrawnAt(path); rect && !ad_up && !clicked)
+                    clicked = overlay::PressAt(engine(), rect->centre(), window());
+            const bool driving = !ad_up && !clicked && DrawnAt("/HUD/pauseBtn");
+            settled = driving ? settled + 0.25 : 0;
+        }
+        ASSERT_GE(settled, 1) << "the driving screen never settled";
     }
 
     std::unique_ptr<overlaytest::OffscreenWindow> window_;
