@@ -18,6 +18,7 @@
 #include "overlay/screen_layout.h"
 #include "services/ad_service.h"
 #include "unit/gameplay_fixture.h"
+#include "vehicle/vehicle.h"
 
 namespace {
 
@@ -118,13 +119,14 @@ protected:
 
     // Gets into the level as the player does, clicking through whatever stands before the
     // driving: the intro's skip, the start screen, the instruction. Done once the pause button
-    // has shown for a second with nothing more to click and no full-screen ad up.
+    // has shown for two seconds with nothing more to click and no full-screen ad up (the intro's
+    // end brings the instruction back a moment after the level starts).
     void StartDriving(int mode, int level) {
         LoadGameplay(mode, level);
         const char* ways_in[] = {"/CutScene/TicketScreen/SkipButton", "/StartScreen/StartButton",
                                  "/HUD/Instructionpanel/CloseButton"};
         double settled = 0;
-        for (int step = 0; step < 160 && settled < 1; ++step) {
+        for (int step = 0; step < 160 && settled < 2; ++step) {
             engine().RunFor(0.25);
             const bool ad_up = platform::AdService::Of(engine()).fullScreen() != nullptr;
             bool clicked = false;
@@ -134,7 +136,7 @@ protected:
             const bool driving = !ad_up && !clicked && DrawnAt("/HUD/pauseBtn");
             settled = driving ? settled + 0.25 : 0;
         }
-        ASSERT_GE(settled, 1) << "the driving screen never settled";
+        ASSERT_GE(settled, 2) << "the driving screen never settled";
     }
 
     std::unique_ptr<overlaytest::OffscreenWindow> window_;
@@ -228,6 +230,24 @@ TEST_F(GameplayShots, ARewardedVideoFromTheFailedPanelCountsDownThenPays) {
     engine().RunFor(3.1);
     EXPECT_EQ(platform::AdService::Of(engine()).fullScreen(), nullptr);
     EXPECT_GT(Preferences::Instance()->Cash(), cash) << "the reward is paid when the countdown ends";
+}
+
+TEST_F(GameplayShots, AnEmptyTankBringsUpTheFuelPanelAndTheLowFuelWarning) {
+    StartDriving(1, 0);
+    platform::Vehicle* bus = platform::Vehicle::ActivePlayerVehicle(engine());
+    ASSERT_NE(bus, nullptr);
+    bus->fuelTank = 0;
+    ASSERT_TRUE(RunUntil([&] { return engine().Find("/HUD/fuelPanel")->live(); }, 10));
+    ASSERT_TRUE(RunUntil([&] { return !platform::AdService::Of(engine()).fullScreen(); }, 10));
+    engine().RunFor(0.5);  // the panel's figures are refreshed after it opens
+    Shot("fuel_panel");
+    for (const char* path : {"/HUD/fuelPanel", "/HUD/fuelPanel/FillButton", "/HUD/fuelPanel/GiveUpButton",
+                             "/HUD/fuelPanel/Offer"}) {
+        SCOPED_TRACE(path);
+        EXPECT_TRUE(Covered(path));
+    }
+    const glm::vec4 gauge = PixelIn(RectOf("/HUD/fuelPanel/CurrentFuelImg"), {0.9f, 0.5f});
+    EXPECT_LT(gauge.g, gauge.r + 0.2f) << "an empty tank's gauge is not filled green";
 }
 
 // A window wider than the layouts were written for: the corners' widgets stay in the corners and
