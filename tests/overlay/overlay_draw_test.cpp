@@ -132,6 +132,27 @@ TEST_F(OverlayDrawTest, EachWidgetsColourLandsInItsRectangle) {
     EXPECT_EQ(lit_outside, 0);
 }
 
+TEST_F(OverlayDrawTest, TextSitsInItsRectangleByItsAlignment) {
+    platform::Text& words = engine_->Find("/Front/Words")->Require<platform::Text>();
+    words.text = "GO";
+    struct Case {
+        const char* alignment;
+        int from;  // the letters lie between these columns of the rectangle 440..840
+        int to;
+    };
+    for (const Case c : {Case{"left", 440, 560}, Case{"center", 580, 700}, Case{"right", 720, 840}}) {
+        SCOPED_TRACE(c.alignment);
+        words.alignment = c.alignment;
+        Draw();
+        int inside = 0, outside = 0;
+        for (int y = 500; y < 600; ++y)
+            for (int x = 400; x < 880; ++x)
+                if (At(x, y).r > 0.9f && At(x, y).b > 0.9f) ++(x >= c.from && x < c.to ? inside : outside);
+        EXPECT_GT(inside, 300);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST_F(OverlayDrawTest, AButtonLooksLighterUnderThePointerAndDarkerPressed) {
     Draw({450, 230}, false);
     const float hover = At(450, 230).r;
