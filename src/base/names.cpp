@@ -52,13 +52,17 @@ std::string DidYouMean(std::string_view name, const std::vector<std::string>& kn
     return nearest.empty() ? std::string() : " (did you mean \"" + nearest + "\"?)";
 }
 
-Status ShapeNameError(const std::string& name, std::initializer_list<const char*> allowed) {
+Status ChoiceError(const char* what, const std::string& name, std::initializer_list<const char*> allowed) {
     std::string list;
     for (const char* a : allowed) {
         if (name == a) return {};
         list += std::string(list.empty() ? "" : ", ") + a;
     }
-    return Status::Fail("shape \"" + name + "\" is not one of " + list);
+    return Status::Fail(std::string(what) + " \"" + name + "\" is not one of " + list);
+}
+
+Status ShapeNameError(const std::string& name, std::initializer_list<const char*> allowed) {
+    return ChoiceError("shape", name, allowed);
 }
 
 }  // namespace platform

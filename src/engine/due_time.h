@@ -14,6 +14,13 @@ public:
     bool Reached(const Engine& engine) const {
         return engine.frameCount() > frame_ && engine.time() - start_ + Engine::kTimeSlack >= seconds_;
     }
+    // Seconds of game time since it was set.
+    double Elapsed(const Engine& engine) const { return engine.time() - start_; }
+    // Seconds of game time still to wait, never below 0 (what a countdown on screen shows).
+    double Remaining(const Engine& engine) const {
+        const double left = seconds_ - Elapsed(engine);
+        return left > 0 ? left : 0;
+    }
 
 private:
     double start_;

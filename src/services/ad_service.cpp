@@ -202,6 +202,12 @@ const FullScreenAd* AdService::fullScreen() const {
     return showing_.empty() ? nullptr : &showing_.back();
 }
 
+bool AdService::CloseInterstitial() {
+    if (showing_.empty() || showing_.back().kind != FullScreenAd::Kind::Interstitial) return false;
+    showing_.pop_back();
+    return true;
+}
+
 void AdService::Advance(double) {
     // Managers built by a listener here were built in this frame and wait for a later one.
     const auto managers = managers_;

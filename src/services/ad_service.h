@@ -171,6 +171,9 @@ public:
     int Count(AdEvent event) const;
     // The full-screen ad drawn now, the one presented last of those still on screen; none if none is.
     const FullScreenAd* fullScreen() const;
+    // The player closes the interstitial drawn now, before its time is up (its close button).
+    // Whether there was one: a rewarded video on top is not closed, it runs to its reward.
+    bool CloseInterstitial();
 
     void Advance(double seconds) override;
 

@@ -1,6 +1,7 @@
 #include "ui/widgets.h"
 
 #include "base/error.h"
+#include "base/names.h"
 #include "base/scoped_value.h"
 #include "engine/engine.h"
 #include "ui/camera.h"
@@ -46,14 +47,24 @@ const FieldType& ScalarFieldType(UnitFloat*) {
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {
-    t.Field("text", &Text::text).Field("color", &Text::color).Field("fontSize", &Text::fontSize);
+    t.Field("text", &Text::text)
+        .Field("color", &Text::color)
+        .Field("fontSize", &Text::fontSize)
+        .Field("alignment", &Text::alignment)
+        .Check([](const Text& text) {
+            return ChoiceError("alignment", text.alignment, {"left", "center", "right"});
+        });
 }
 
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("picture", &Image::picture)
         .Field("color", &Image::color)
         .Field("fillAmount", &Image::fillAmount_)
-        .Operation("SetFillAmount", &Image::SetFillAmount);
+        .Field("fillDirection", &Image::fillDirection)
+        .Operation("SetFillAmount", &Image::SetFillAmount)
+        .Check([](const Image& image) {
+            return ChoiceError("fill direction", image.fillDirection, {"horizontal", "vertical"});
+        });
 }
 
 std::string Button::Press() {

@@ -24,6 +24,8 @@ public:
     std::string text;
     Color color{0, 0, 0, 1};
     int fontSize = 14;
+    // Where the lines sit across the widget: "left", "center" or "right".
+    std::string alignment = "center";
 
     static void Describe(TypeBuilder<Text>& t);
 };
@@ -48,6 +50,8 @@ class Image : public Component {
 public:
     std::string picture;
     Color color;
+    // The way a partial fill grows: "horizontal" from the left edge, "vertical" from the bottom.
+    std::string fillDirection = "horizontal";
 
     float fillAmount() const { return fillAmount_.value(); }
     // Set how much of the picture is drawn, kept within 0..1.

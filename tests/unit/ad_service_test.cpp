@@ -329,6 +329,27 @@ TEST_F(AdServiceTest, AnInterstitialPlaceholderEndsByItselfAfterItsTime) {
     EXPECT_EQ(ads().fullScreen(), nullptr);
 }
 
+TEST_F(AdServiceTest, ThePlayerClosesAnInterstitialButNotARewardedVideo) {
+    LoadAds();
+    ads().settings().interstitialSeconds = 5;
+    ads().settings().rewardedSeconds = 4;
+    EXPECT_FALSE(ads().CloseInterstitial()) << "nothing on screen";
+    interstitial().Present();
+    engine.RunFor(1);
+    ASSERT_NE(ads().fullScreen(), nullptr);
+    EXPECT_NEAR(ads().fullScreen()->ends.Elapsed(engine), 1, 0.02);
+    EXPECT_NEAR(ads().fullScreen()->ends.Remaining(engine), 4, 0.02) << "what its countdown shows";
+    EXPECT_TRUE(ads().CloseInterstitial());
+    EXPECT_EQ(ads().fullScreen(), nullptr);
+
+    rewarded().Present();
+    EXPECT_FALSE(ads().CloseInterstitial()) << "a video runs to its reward";
+    ASSERT_NE(ads().fullScreen(), nullptr);
+    engine.RunFor(5);
+    EXPECT_EQ(ads().fullScreen(), nullptr);
+    EXPECT_EQ(chimes(), 1);
+}
+
 TEST_F(AdServiceTest, ARewardedVideoEarnsItsRewardThroughTheBindingWhenItEnds) {
     struct Case {
         double seconds;

@@ -1,0 +1,122 @@
+#include "overlay/overlay_painter.h"
+
+#include <imgui.h>
+
+#include "overlay/ad_painter.h"
+#include "overlay/ad_placeholders.h"
+#include "overlay/driving_display_extras.h"
+#include "overlay/minimap_extras.h"
+#include "overlay/paint_kit.h"
+#include "overlay/pointer.h"
+#include "overlay/screen_layout.h"
+#include "ui/widgets.h"
+
+namespace overlay {
+
+namespace {
+
+enum class Look { Plain, Normal, Hover, Pressed, Disabled };
+
+constexpr float kHoverLight = 1.12f;
+constexpr float kPressedDark = 0.78f;
+constexpr float kPressedShrink = 0.04f;
+constexpr float kDisabledAlpha = 0.6f;
+
+// How a widget is drawn for being (or being the label of) a button under the pointer or not.
+Look LookOf(const platform::SceneObject& object, const platform::Button* hovered, bool pointer_down) {
+    const platform::Button* button = object.Get<platform::Button>();
+    if (!button && object.parent() && !object.Get<platform::Image>())
+        button = object.parent()->Get<platform::Button>();
+    if (!button) return Look::Plain;
+    if (!button->enabled() || !button->interactable) return Look::Disabled;
+    if (button != hovered) return Look::Normal;
+    return pointer_down ? Look::Pressed : Look::Hover;
+}
+
+platform::Color Greyed(platform::Color c) {
+    const float grey = (c.r + c.g + c.b) / 3;
+    c.r = c.g = c.b = grey * 0.75f;
+    c.a *= kDisabledAlpha;
+    return c;
+}
+
+WindowRect Shrunk(const WindowRect& r, float share) {
+    const glm::vec2 by = r.size() * share * 0.5f;
+    return {r.min + by, r.max - by};
+}
+
+void DrawImage(PaintKit& kit, const platform::Image& image, const LaidWidget& widget, Look look) {
+    platform::Color tint = image.color;
+    WindowRect rect = widget.rect;
+    if (look == Look::Hover) tint = Scaled(tint, kHoverLight);
+    if (look == Look::Pressed) {
+        tint = Scaled(tint, kPressedDark);
+        rect = Shrunk(rect, kPressedShrink);
+    }
+    if (look == Look::Disabled) tint = Greyed(tint);
+    const float fill = image.fillAmount();
+    if (fill <= 0) return;
+    glm::vec2 uv_min{0, 0}, uv_max{1, 1};
+    if (image.fillDirection == "vertical") {
+        rect.min.y = rect.max.y - rect.size().y * fill;
+        uv_min.y = 1 - fill;
+    } else {
+        rect.max.x = rect.min.x + rect.size().x * fill;
+        uv_max.x = fill;
+    }
+    DrawPicture(kit, image.picture, rect, Packed(tint, widget.alpha), uv_min, uv_max);
+    if (look == Look::Hover) {
+        const float round = std::min(rect.size().x, rect.size().y) * 0.3f;
+        kit.list.AddRect(Im(rect.min), Im(rect.max), IM_COL32(255, 255, 255, 110 * widget.alpha), round, 0,
+                         2 * widget.scale);
+    }
+}
+
+void DrawWidget(PaintKit& kit, const LaidWidget& widget, Look look) {
+    const platform::SceneObject& object = *widget.object;
+    if (const auto* image = object.Get<platform::Image>(); image && image->enabled())
+        DrawImage(kit, *image, widget, look);
+    if (const auto* text = object.Get<platform::Text>(); text && text->enabled()) {
+        platform::Color colour = look == Look::Disabled ? Greyed(text->color) : text->color;
+        WindowRect rect = look == Look::Pressed ? Shrunk(widget.rect, kPressedShrink) : widget.rect;
+        DrawText(kit, text->text, rect, static_cast<float>(text->fontSize) * widget.scale,
+                 Packed(colour, widget.alpha), AlignNamed(text->alignment));
+    }
+}
+
+}  // namespace
+
+OverlayPainter::OverlayPainter() {
+    extras_.push_back(std::make_unique<MinimapExtras>());
+    extras_.push_back(std::make_unique<DrivingDisplayExtras>());
+}
+
+OverlayPainter::~OverlayPainter() = default;
+
+platform::Status OverlayPainter::Load(const std::filesystem::path& assets) {
+    const platform::Status pictures = pictures_.Load(assets / "pictures");
+    const platform::Status fonts = fonts_.Load();
+    return pictures.ok() ? fonts : pictures;
+}
+
+void OverlayPainter::Draw(platform::Engine& engine, glm::ivec2 window_size, glm::vec2 pointer,
+                          bool pointer_down) {
+    PaintKit kit{*ImGui::GetBackgroundDrawList(), fonts_, pictures_, engine};
+    const ScreenLayout screen = LayOutScreen(engine, window_size);
+    const auto* ads = engine.service<platform::AdService>();
+    const bool covered = ads && ads->fullScreen();
+    const platform::Button* hovered = covered ? nullptr : ButtonUnder(screen, pointer);
+    for (const auto& extra : extras_) extra->Prepare(engine);
+
+    for (std::size_t i = 0; i <= screen.canvases.size(); ++i) {
+        if (i == screen.canvasesBelowAds) DrawAdPlaceholders(kit, window_size, pointer);
+        if (i == screen.canvases.size()) break;
+        for (const LaidWidget& widget : screen.canvases[i].widgets) {
+            for (const auto& extra : extras_) extra->Before(kit, widget);
+            DrawWidget(kit, widget, LookOf(*widget.object, hovered, pointer_down));
+            for (const auto& extra : extras_) extra->After(kit, widget);
+        }
+    }
+}
+
+}  // namespace overlay

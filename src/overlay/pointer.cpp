@@ -1,0 +1,54 @@
+#include "overlay/pointer.h"
+
+#include "overlay/ad_placeholders.h"
+
+namespace overlay {
+
+namespace {
+
+// Whether the widget stops the pointer: it shows a picture or is a button.
+bool Catches(const LaidWidget& widget) {
+    if (const auto* button = widget.object->Get<platform::Button>(); button && button->enabled()) return true;
+    const auto* image = widget.object->Get<platform::Image>();
+    return image && image->enabled() && widget.alpha * image->color.a > 0;
+}
+
+const platform::FullScreenAd* FullScreenAdOf(platform::Engine& engine) {
+    const auto* ads = engine.service<platform::AdService>();
+    return ads ? ads->fullScreen() : nullptr;
+}
+
+}  // namespace
+
+platform::Button* ButtonAt(platform::Engine& engine, glm::vec2 pointer, glm::ivec2 window_size) {
+    if (FullScreenAdOf(engine)) return nullptr;
+    return ButtonUnder(LayOutScreen(engine, window_size), pointer);
+}
+
+platform::Button* ButtonUnder(const ScreenLayout& screen, glm::vec2 pointer) {
+    for (auto canvas = screen.canvases.rbegin(); canvas != screen.canvases.rend(); ++canvas)
+        for (auto widget = canvas->widgets.rbegin(); widget != canvas->widgets.rend(); ++widget) {
+            if (!widget->rect.Contains(pointer) || !Catches(*widget)) continue;
+            auto* button = widget->object->Get<platform::Button>();
+            const bool pressable = button && button->enabled() && button->interactable;
+            return pressable ? button : nullptr;
+        }
+    return nullptr;
+}
+
+std::string PressButton(platform::Engine& engine, platform::Button& button) {
+    std::string refused;
+    engine.Guard(&button, "press", [&] { refused = button.Press(); });
+    return refused;
+}
+
+bool PressAt(platform::Engine& engine, glm::vec2 pointer, glm::ivec2 window_size) {
+    if (const platform::FullScreenAd* ad = FullScreenAdOf(engine)) {
+        const bool on_close = CloseButtonShown(*ad, engine) && CloseButtonRect(window_size).Contains(pointer);
+        return on_close && engine.service<platform::AdService>()->CloseInterstitial();
+    }
+    platform::Button* button = ButtonAt(engine, pointer, window_size);
+    return button && PressButton(engine, *button).empty();
+}
+
+}  // namespace overlay
