@@ -13,6 +13,14 @@ bool Catches(const LaidWidget& widget) {
     return image && image->enabled() && widget.alpha * image->color.a > 0;
 }
 
+// The button a widget belongs to: its own, or that of the nearest object above it that has one, so
+// a button's label, picture or shine takes the click for it.
+platform::Button* OwningButton(platform::SceneObject* object) {
+    for (; object; object = object->parent())
+        if (auto* button = object->Get<platform::Button>(); button && button->enabled()) return button;
+    return nullptr;
+}
+
 const platform::FullScreenAd* FullScreenAdOf(platform::Engine& engine) {
     const auto* ads = engine.service<platform::AdService>();
     return ads ? ads->fullScreen() : nullptr;
@@ -29,8 +37,8 @@ platform::Button* ButtonUnder(const ScreenLayout& screen, glm::vec2 pointer) {
     for (auto canvas = screen.canvases.rbegin(); canvas != screen.canvases.rend(); ++canvas)
         for (auto widget = canvas->widgets.rbegin(); widget != canvas->widgets.rend(); ++widget) {
             if (!widget->rect.Contains(pointer) || !Catches(*widget)) continue;
-            auto* button = widget->object->Get<platform::Button>();
-            const bool pressable = button && button->enabled() && button->interactable;
+            auto* button = OwningButton(widget->object);
+            const bool pressable = button && button->interactable;
             return pressable ? button : nullptr;
         }
     return nullptr;

@@ -21,7 +21,7 @@ namespace {
 constexpr glm::ivec2 kWindow{1280, 720};
 
 // A HUD (order 1) with a pause button, a greyed-out button and a faded group; a panel canvas
-// (order 5) whose picture covers the middle of the screen with its own button; the fader (order -1
+// (order 5) whose picture covers the middle of the screen with its own shining button; the fader (order -1
 // at rest). Every button plays a sound, so presses can be counted.
 const char* kScreens = R"({"objects": [
   {"name": "Click", "components": [{"type": "SoundSource", "clip": "click"}]},
@@ -51,7 +51,9 @@ const char* kScreens = R"({"objects": [
       "children": [{"name": "Ok", "components": [
         {"type": "RectLayout", "anchor": [0.5, 0], "position": [0, 70], "size": [180, 70]},
         {"type": "Image", "picture": "button"},
-        {"type": "Button", "onClick": [{"object": "/Click", "component": "SoundSource", "operation": "Play"}]}]}]}]},
+        {"type": "Button", "onClick": [{"object": "/Click", "component": "SoundSource", "operation": "Play"}]}],
+       "children": [{"name": "Shine", "components": [
+        {"type": "RectLayout", "size": [180, 70]}, {"type": "Image", "picture": "shine", "color": [1, 1, 1, 0.35]}]}]}]}]},
   {"name": "Fader", "tag": "SceneFader", "components": [{"type": "Canvas", "sortOrder": -1}], "children": [
      {"name": "Overlay", "components": [{"type": "RectLayout", "size": [1280, 720]},
                                         {"type": "Image", "color": [0, 0, 0, 0]}]}]}
@@ -127,7 +129,7 @@ TEST_F(OverlayPointerTest, TheTopmostVisibleWidgetUnderThePointerTakesTheClick) 
 
     Obj("/Panel").SetActive(true);
     EXPECT_EQ(At({640, 360}), nullptr) << "the panel's picture shields the button behind it";
-    EXPECT_EQ(At({640, 530}), Button("/Panel/Back/Ok"));
+    EXPECT_EQ(At({640, 530}), Button("/Panel/Back/Ok")) << "its shine, drawn over it, presses it";
     EXPECT_EQ(At({60, 60}), Button("/HUD/Pause")) << "outside the panel the HUD still answers";
 
     Obj("/Panel/Back/Ok").Require<platform::Button>().SetEnabled(false);
