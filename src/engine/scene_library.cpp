@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 
 #include "base/names.h"
 #include "engine/engine.h"
@@ -28,9 +27,12 @@ std::vector<std::string> NamesIn(const fs::path& dir) {
 Result<std::string> ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Result<std::string>::Fail(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // In large blocks straight into the text: a string stream would copy it twice over.
+    std::string text;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 // A scene's objects while they are read: references resolve against them by path.
