@@ -24,11 +24,14 @@ std::vector<std::string> NamesIn(const fs::path& dir) {
     return names;
 }
 
-Result<std::string> ReadFile(const fs::path& path) {
+// The text of a file of about expected_size bytes (it may have changed since that was taken).
+Result<std::string> ReadFile(const fs::path& path, std::uintmax_t expected_size) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Result<std::string>::Fail(path.string() + ": cannot be read");
-    // In large blocks straight into the text: a string stream would copy it twice over.
+    // In large blocks into text of the right size: a string stream would copy it twice over, and
+    // growing as it goes would copy it again and fault in fresh memory at each step.
     std::string text;
+    text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(expected_size, 1u << 26)));
     char block[1 << 16];
     while (in.read(block, sizeof block) || in.gcount() > 0)
         text.append(block, static_cast<std::size_t>(in.gcount()));
@@ -155,7 +158,7 @@ Result<SceneLibrary::SourcePtr> SceneLibrary::ReadFileSource(const fs::path& pat
         return it->second.source;
 
     Result<SourcePtr> source = [&]() -> Result<SourcePtr> {
-        Result<std::string> text = ReadFile(path);
+        Result<std::string> text = ReadFile(path, size_error ? 0 : size);
         if (!text) return Result<SourcePtr>::Fail(text.error());
         Result<nlohmann::json> data = ReadSceneText(text.value(), shown);
         if (!data) return Result<SourcePtr>::Fail(data.error());
