@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 
 #include "base/names.h"
 #include "engine/engine.h"
@@ -147,15 +148,31 @@ Result<SceneLibrary::SourcePtr> SceneLibrary::ReadSource(const std::map<std::str
                           (&folder == &scenes_ ? "" : folder.name + "/") + file);
 }
 
+struct SceneLibrary::Files {
+    std::mutex mutex;
+    std::map<fs::path, FileRead> read;
+};
+
+SceneLibrary::Files& SceneLibrary::files() {
+    // Never taken down: at exit the system takes the memory back at once, where freeing the data
+    // of the scenes piece by piece takes as long as a good part of reading them.
+    static Files* const files = new Files;
+    return *files;
+}
+
 Result<SceneLibrary::SourcePtr> SceneLibrary::ReadFileSource(const fs::path& path, const std::string& shown) {
     // Time and size are taken before the text: a file written meanwhile is read again next time.
     std::error_code time_error, size_error;
     const fs::file_time_type time = fs::last_write_time(path, time_error);
     const std::uintmax_t size = fs::file_size(path, size_error);
     const bool stamped = !time_error && !size_error;
-    if (auto it = files_.find(path);
-        stamped && it != files_.end() && it->second.time == time && it->second.size == size)
-        return it->second.source;
+    Files& files = SceneLibrary::files();
+    {
+        const std::lock_guard<std::mutex> lock(files.mutex);
+        if (auto it = files.read.find(path);
+            stamped && it != files.read.end() && it->second.time == time && it->second.size == size)
+            return it->second.source;
+    }
 
     Result<SourcePtr> source = [&]() -> Result<SourcePtr> {
         Result<std::string> text = ReadFile(path, size_error ? 0 : size);
@@ -164,7 +181,10 @@ Result<SceneLibrary::SourcePtr> SceneLibrary::ReadFileSource(const fs::path& pat
         if (!data) return Result<SourcePtr>::Fail(data.error());
         return std::make_shared<const Source>(Source{shown, std::move(data.value())});
     }();
-    if (stamped) files_.insert_or_assign(path, FileRead{time, size, source});
+    if (stamped) {
+        const std::lock_guard<std::mutex> lock(files.mutex);
+        files.read.insert_or_assign(path, FileRead{time, size, source});
+    }
     return source;
 }
 
