@@ -202,34 +202,21 @@ void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
             m.eased = static_cast<float>(eased[j]);
         }
     }
-    // The stretch's turns, listed without a branch on each tween's kind (which follows no pattern
-    // the processor could learn), then added to their batches.
-    std::array<std::uint8_t, kStretch> locals, worlds;  // places in the stretch
-    std::size_t localCount = 0, worldCount = 0;
+    localTurns_.Clear();
+    worldTurns_.Clear();
     for (std::size_t i = first; i < last; ++i) {
         const Tween& t = tweens_[i];
         if (!t.object) continue;
         // Fetched while the arithmetic goes on, so that the write finds the pose at hand.
         __builtin_prefetch(&t.object->transform().localPosition(), 1);
         __builtin_prefetch(&t.object->transform().localScale(), 1);
-        const auto k = static_cast<std::uint8_t>(i - first);
-        const bool writes = moments_[k].what == kWrite;
-        locals[localCount] = k;
-        localCount += writes & (t.channel == Channel::LocalRotation);
-        worlds[worldCount] = k;
-        worldCount += writes & (t.channel == Channel::Rotation);
-    }
-    localTurns_.Clear();
-    for (std::size_t j = 0; j < localCount; ++j) {
-        Moment& m = moments_[locals[j]];
-        m.lane = static_cast<std::uint8_t>(localTurns_.Add(tweens_[first + locals[j]].turn, m.eased));
-    }
-    worldTurns_.Clear();
-    for (std::size_t j = 0; j < worldCount; ++j) {
-        Moment& m = moments_[worlds[j]];
-        const Tween& t = tweens_[first + worlds[j]];
-        m.lane = static_cast<std::uint8_t>(
-            worldTurns_.Add(t.turn, m.eased, t.object->transform().parentInverseRotation()));
+        Moment& m = moments_[i - first];
+        if (m.what != kWrite) continue;
+        if (t.channel == Channel::LocalRotation)
+            m.lane = static_cast<std::uint8_t>(localTurns_.Add(t.turn, m.eased));
+        else if (t.channel == Channel::Rotation)
+            m.lane = static_cast<std::uint8_t>(
+                worldTurns_.Add(t.turn, m.eased, t.object->transform().parentInverseRotation()));
     }
     localTurns_.Run();
     worldTurns_.Run();
