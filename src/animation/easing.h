@@ -5,14 +5,11 @@
 namespace platform {
 
 // Quadratic ease-out: quick at first, slowing to a stop; three quarters of the way at half time.
-// For a double, or for a vector of doubles, which the tween service eases two at a time with the
-// very same operations.
-template <typename T>
-constexpr T EaseOutQuad(T t) {
+constexpr double EaseOutQuad(double t) {
     return t * (2.0 - t);
 }
 
 // The easing of every tween the game starts.
-inline constexpr auto kDefaultEase = [](auto t) { return EaseOutQuad(t); };
+inline constexpr double (*kDefaultEase)(double) = &EaseOutQuad;
 
 }  // namespace platform

@@ -107,10 +107,10 @@ Tweens::Tween& Tweens::Begin(SceneObject& object, Channel channel, double second
     }
     tickets_[ticket].index = static_cast<std::uint32_t>(tweens_.size());
     Tween& t = tweens_.emplace_back();
-    starts_.push_back(engine_.time());
-    lengths_.push_back(seconds > 0 ? seconds : 0);  // also catches NaN
     tickets_[ticket].alive = object.weak_from_this();
     t.object = &object;
+    t.startTime = engine_.time();
+    t.seconds = seconds > 0 ? seconds : 0;  // also catches NaN
     t.ticket = ticket;
     t.channel = channel;
     return t;
@@ -152,9 +152,9 @@ void Tweens::Advance(double) {
         for (std::size_t i = first; i < last; ++i) {
             const Moment& m = moments_[i - first];
             Tween& t = tweens_[i];
-            if (m.what == kWait || !t.object) continue;
+            if (m.what == Moment::kWait || !t.object) continue;
             Write(t, m);
-            if (m.what == kEnd) Finish(t);
+            if (m.what == Moment::kEnd) Finish(t);
         }
     }
     Pack();
@@ -168,50 +168,35 @@ void Tweens::Pack() {
         if (!tweens_[i].object) continue;
         if (kept != i) {
             tweens_[kept] = tweens_[i];
-            starts_[kept] = starts_[i];
-            lengths_[kept] = lengths_[i];
             tickets_[tweens_[kept].ticket].index = static_cast<std::uint32_t>(kept);
         }
         ++kept;
     }
     tweens_.resize(kept);
-    starts_.resize(kept);
-    lengths_.resize(kept);
     gaps_ = 0;
 }
 
 void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
-    // Where each tween stands, two at a time and without a branch: the same operations, in the same
-    // order and precision, as one at a time. A gap's moment is worked out too and never used.
-    using Doubles = double __attribute__((vector_size(16)));
-    const std::size_t count = last - first;
-    const double* start = starts_.data() + first;
-    const double* length = lengths_.data() + first;
-    for (std::size_t k = 0; k < count; k += 2) {
-        const bool pair = k + 1 < count;
-        const Doubles s{start[k], pair ? start[k + 1] : now}, l{length[k], pair ? length[k + 1] : 1.0};
-        const Doubles elapsed = now - s;
-        const Doubles eased = kDefaultEase(elapsed / l);
-        // An end is due at the length, give or take the clock's slack. A tween started in this frame
-        // has not moved yet: writing its start value would undo what the tweens started before it
-        // wrote this frame (a turn started every frame would hold still).
-        const auto ends = elapsed + Engine::kTimeSlack >= l, waits = elapsed <= 0.0;
-        for (std::size_t j = 0; j < 2 && k + j < count; ++j) {
-            Moment& m = moments_[k + j];
-            m.what = ends[j] ? kEnd : waits[j] ? kWait : kWrite;
-            m.eased = static_cast<float>(eased[j]);
-        }
-    }
     localTurns_.Clear();
     worldTurns_.Clear();
     for (std::size_t i = first; i < last; ++i) {
         const Tween& t = tweens_[i];
+        Moment& m = moments_[i - first];
+        m.what = Moment::kWait;
         if (!t.object) continue;
         // Fetched while the arithmetic goes on, so that the write finds the pose at hand.
         __builtin_prefetch(&t.object->transform().localPosition(), 1);
         __builtin_prefetch(&t.object->transform().localScale(), 1);
-        Moment& m = moments_[i - first];
-        if (m.what != kWrite) continue;
+        const double elapsed = now - t.startTime;
+        if (elapsed + Engine::kTimeSlack >= t.seconds) {
+            m.what = Moment::kEnd;
+            continue;
+        }
+        // A tween started in this frame has not moved yet: writing its start value would undo what
+        // the tweens started before it wrote this frame (a turn started every frame would hold still).
+        if (elapsed <= 0) continue;
+        m.what = Moment::kWrite;
+        m.eased = static_cast<float>(kDefaultEase(elapsed / t.seconds));
         if (t.channel == Channel::LocalRotation)
             m.lane = static_cast<std::uint8_t>(localTurns_.Add(t.turn, m.eased));
         else if (t.channel == Channel::Rotation)
@@ -224,7 +209,7 @@ void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
 
 [[gnu::always_inline]] inline void Tweens::Write(const Tween& t, const Moment& moment) const {
     Transform& transform = t.object->transform();
-    const bool atEnd = moment.what == kEnd;
+    const bool atEnd = moment.what == Moment::kEnd;
     switch (t.channel) {
         case Channel::Position:
         case Channel::LocalPosition: {

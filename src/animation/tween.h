@@ -106,10 +106,10 @@ private:
         std::weak_ptr<const Component> owner;
         bool owned = false;  // the callback belongs to owner
     };
-    // A running tween: what it writes and how. When it started and how long it lasts are kept
-    // apart (starts_, lengths_, at the same index), where the frame works them out two at a time.
     struct Tween {
         SceneObject* object = nullptr;  // nullptr once ended: a gap until the list is packed
+        double startTime = 0;
+        double seconds = 0;
         union {
             struct {
                 glm::vec3 from, to;
@@ -122,9 +122,8 @@ private:
     };
     // What a tween does in this frame, worked out for a stretch of tweens before any of them
     // writes, so that their turns can be worked out together.
-    enum What : std::uint8_t { kWait, kWrite, kEnd };  // kWait: not moved yet
     struct Moment {
-        What what = kWait;
+        enum What : std::uint8_t { kWait, kWrite, kEnd } what = kWait;  // kWait: not moved yet
         std::uint8_t lane = 0;  // of its turn in localTurns_ or worldTurns_
         float eased = 0;        // the share of the way
     };
@@ -157,9 +156,7 @@ private:
     void RunCallback(Ticket& ticket, const SceneObject& object);
 
     Engine& engine_;
-    std::vector<Tween> tweens_;    // running, in the order they were started, with gaps
-    std::vector<double> starts_;   // each tween's start on the engine's clock
-    std::vector<double> lengths_;  // and its length in seconds
+    std::vector<Tween> tweens_;  // running, in the order they were started, with gaps
     std::size_t gaps_ = 0;
     bool sweepDue_ = false;
     std::vector<Ticket> tickets_;
