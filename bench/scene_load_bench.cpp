@@ -41,8 +41,9 @@ public:
         : root_(std::filesystem::temp_directory_path() / ("citybus-load-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(root_);
         for (const char* folder : {"scenes", "templates"})
-            std::filesystem::copy(std::filesystem::path(CITYBUS_ASSETS_DIR) / folder, root_ / folder,
-                                  std::filesystem::copy_options::recursive);
+            std::filesystem::copy(
+                std::filesystem::path(CITYBUS_ASSETS_DIR) / folder, root_ / folder,
+                std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     }
     ~AssetsCopy() { std::filesystem::remove_all(root_); }
     const std::filesystem::path& root() const { return root_; }
