@@ -1,10 +1,13 @@
 // The cost of loading the gameplay scene (assets/scenes/Gameplay.json): reading its objects,
-// creating its components and running their creation handlers. The first load of a run reads and
-// parses the file; later loads of the same run reuse what was read, and are timed apart.
+// creating its components and running their creation handlers. The first load of a process reads
+// and parses the file; later loads reuse what was read, and are timed apart.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <string>
 
 #include "engine/engine.h"
 #include "setup/game_setup.h"
@@ -31,12 +34,39 @@ bool TimedGameplayLoad(benchmark::State& state, platform::Engine& engine,
     return loaded;
 }
 
-// The first load of a run: a fresh engine for each.
+// A copy of the game's scenes and templates, whose files can be marked as changed.
+class AssetsCopy {
+public:
+    AssetsCopy()
+        : root_(std::filesystem::temp_directory_path() / ("citybus-load-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(root_);
+        for (const char* folder : {"scenes", "templates"})
+            std::filesystem::copy(
+                std::filesystem::path(CITYBUS_ASSETS_DIR) / folder, root_ / folder,
+                std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+    ~AssetsCopy() { std::filesystem::remove_all(root_); }
+    const std::filesystem::path& root() const { return root_; }
+    // Every file a second later than before: read again at its next load, as by a fresh process.
+    void Touch() {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root_))
+            if (entry.is_regular_file())
+                std::filesystem::last_write_time(entry.path(),
+                                                 entry.last_write_time() + std::chrono::seconds(1));
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+// The first load of a process: a fresh engine for each, and every file read and parsed again.
 void BM_FirstGameplayLoad(benchmark::State& state) {
     SetUpGame();
+    AssetsCopy assets;
     std::chrono::duration<double> elapsed{};
     for (auto _ : state) {
-        platform::Engine engine;
+        assets.Touch();
+        platform::Engine engine({.assets = assets.root()});
         if (!TimedGameplayLoad(state, engine, elapsed)) return;
     }
     Report(state, elapsed);

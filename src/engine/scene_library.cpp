@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <mutex>
 
 #include "base/names.h"
 #include "engine/engine.h"
@@ -25,12 +25,18 @@ std::vector<std::string> NamesIn(const fs::path& dir) {
     return names;
 }
 
-Result<std::string> ReadFile(const fs::path& path) {
+// The text of a file of about expected_size bytes (it may have changed since that was taken).
+Result<std::string> ReadFile(const fs::path& path, std::uintmax_t expected_size) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Result<std::string>::Fail(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // In large blocks into text of the right size: a string stream would copy it twice over, and
+    // growing as it goes would copy it again and fault in fresh memory at each step.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(expected_size, 1u << 26)));
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 // A scene's objects while they are read: references resolve against them by path.
@@ -142,24 +148,43 @@ Result<SceneLibrary::SourcePtr> SceneLibrary::ReadSource(const std::map<std::str
                           (&folder == &scenes_ ? "" : folder.name + "/") + file);
 }
 
+struct SceneLibrary::Files {
+    std::mutex mutex;
+    std::map<fs::path, FileRead> read;
+};
+
+SceneLibrary::Files& SceneLibrary::files() {
+    // Never taken down: at exit the system takes the memory back at once, where freeing the data
+    // of the scenes piece by piece takes as long as a good part of reading them.
+    static Files* const files = new Files;
+    return *files;
+}
+
 Result<SceneLibrary::SourcePtr> SceneLibrary::ReadFileSource(const fs::path& path, const std::string& shown) {
     // Time and size are taken before the text: a file written meanwhile is read again next time.
     std::error_code time_error, size_error;
     const fs::file_time_type time = fs::last_write_time(path, time_error);
     const std::uintmax_t size = fs::file_size(path, size_error);
     const bool stamped = !time_error && !size_error;
-    if (auto it = files_.find(path);
-        stamped && it != files_.end() && it->second.time == time && it->second.size == size)
-        return it->second.source;
+    Files& files = SceneLibrary::files();
+    {
+        const std::lock_guard<std::mutex> lock(files.mutex);
+        if (auto it = files.read.find(path);
+            stamped && it != files.read.end() && it->second.time == time && it->second.size == size)
+            return it->second.source;
+    }
 
     Result<SourcePtr> source = [&]() -> Result<SourcePtr> {
-        Result<std::string> text = ReadFile(path);
+        Result<std::string> text = ReadFile(path, size_error ? 0 : size);
         if (!text) return Result<SourcePtr>::Fail(text.error());
         Result<nlohmann::json> data = ReadSceneText(text.value(), shown);
         if (!data) return Result<SourcePtr>::Fail(data.error());
         return std::make_shared<const Source>(Source{shown, std::move(data.value())});
     }();
-    if (stamped) files_.insert_or_assign(path, FileRead{time, size, source});
+    if (stamped) {
+        const std::lock_guard<std::mutex> lock(files.mutex);
+        files.read.insert_or_assign(path, FileRead{time, size, source});
+    }
     return source;
 }
 

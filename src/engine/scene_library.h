@@ -5,8 +5,9 @@
 // A scene that breaks the format (unknown component type or field, a value of the wrong kind, a
 // reference to nothing) does not load; the error names the file, the object path and the field.
 //
-// Each file is read and parsed once per run (per engine) and its folder listed once; a file
-// changed on disk while the game runs (its time or size) is read again at its next load.
+// Each file is read and parsed once per process, by whichever engine loads it first, and its
+// folder listed once per engine; a file changed on disk while the game runs (its time or size) is
+// read again at its next load.
 
 #include <cstdint>
 #include <filesystem>
@@ -80,7 +81,10 @@ private:
     std::filesystem::path assets_;
     mutable Folder scenes_{"scenes"};
     mutable Folder templateFiles_{"templates"};
-    std::map<std::filesystem::path, FileRead> files_;
+    // Every file as read by any engine of the process: shared, since the test programs run hundreds
+    // of engines over the same scenes, and kept until the process ends.
+    struct Files;
+    static Files& files();
     std::map<std::string, SourcePtr> extraScenes_;
     std::map<std::string, SourcePtr> extraTemplates_;
     std::map<std::string, TemplateRef> templates_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/quick_json.h"
+
 namespace platform {
 
 namespace {
@@ -182,6 +184,11 @@ std::string Builder::Place() const {
 }  // namespace
 
 Result<nlohmann::json> ReadSceneText(std::string_view text, const std::string& file) {
+    // Files as the game ships them are well formed and take the quick reader. It never goes as
+    // deep as the limits below (an object takes two levels), so what it refuses, and only that,
+    // is read again here, where the limits are kept and the place of a fault is known.
+    static_assert(2 * kMaxObjectDepth <= kMaxNesting);
+    if (std::optional<json> quick = ReadQuickJson(text, 2 * kMaxObjectDepth)) return std::move(*quick);
     json data;
     Builder builder(data, text);
     if (json::sax_parse(text, &builder)) return data;
