@@ -9,28 +9,15 @@
 #include "audio/mixer.h"
 #include "audio/scene_sounds.h"
 #include "engine/engine.h"
+#include "gameplay_start.h"
 #include "input/button_press.h"
 #include "input/desktop_input.h"
-#include "menus/GameModeSelection.h"
-#include "profile/Preferences.h"
-#include "setup/game_setup.h"
 
 namespace {
 
-std::unique_ptr<platform::Engine> StartLevel() {
-    SetUpGame();
-    platform::Types().ResetAllStatics();
-    auto engine = std::make_unique<platform::Engine>();
-    GameModeSelection::mode = 1;
-    Preferences::Instance()->Level(0);
-    if (!engine->LoadScene("Gameplay")) return nullptr;
-    engine->RunFrame();
-    return engine;
-}
-
 // One frame's look at the gameplay scene for sounds and the engine hum.
 void BM_SceneSoundsLook(benchmark::State& state) {
-    auto engine = StartLevel();
+    auto engine = StartCareerLevel();
     if (!engine) return state.SkipWithError("the gameplay scene did not load");
     audio::SceneSounds sounds;
     std::vector<audio::Sound> due;
@@ -62,7 +49,7 @@ BENCHMARK(BM_MixFullBlock)->Unit(benchmark::kMicrosecond);
 
 // The search behind a key press: the front button for Enter's calls on the gameplay scene.
 void BM_FrontButtonSearch(benchmark::State& state) {
-    auto engine = StartLevel();
+    auto engine = StartCareerLevel();
     if (!engine) return state.SkipWithError("the gameplay scene did not load");
     const auto& calls = input::InfoOf(input::Action::Confirm).calls;
     for (auto _ : state) benchmark::DoNotOptimize(input::FrontButtonCalling(*engine, calls));

@@ -12,8 +12,7 @@
 
 #include "allocation_counter.h"
 #include "engine/engine.h"
-#include "menus/GameModeSelection.h"
-#include "profile/Preferences.h"
+#include "gameplay_start.h"
 #include "scenario/runner.h"
 #include "setup/game_setup.h"
 #include "ui/widgets.h"
@@ -22,18 +21,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A fresh run with the gameplay scene of career level 0 loaded and its first frame run.
-std::unique_ptr<platform::Engine> StartLevel() {
-    SetUpGame();
-    platform::Types().ResetAllStatics();
-    auto engine = std::make_unique<platform::Engine>();
-    GameModeSelection::mode = 1;
-    Preferences::Instance()->Level(0);
-    if (!engine->LoadScene("Gameplay")) return nullptr;
-    engine->RunFrame();
-    return engine;
-}
 
 // The player's bus with its pedal held down, or nullptr.
 platform::Vehicle* FloorIt(platform::Engine& engine) {
@@ -78,7 +65,7 @@ struct Measured {
 void BM_GameplayDriving(benchmark::State& state) {
     Measured measured;
     for (auto _ : state) {
-        auto engine = StartLevel();
+        auto engine = StartCareerLevel();
         if (!engine || !FloorIt(*engine)) {
             state.SkipWithError("no gameplay scene with a player bus");
             return;
@@ -98,7 +85,7 @@ BENCHMARK(BM_GameplayDriving)->Unit(benchmark::kMillisecond)->UseManualTime();
 void BM_GameplayBoarding(benchmark::State& state) {
     Measured measured;
     for (auto _ : state) {
-        auto engine = StartLevel();
+        auto engine = StartCareerLevel();
         platform::Vehicle* bus = engine ? FloorIt(*engine) : nullptr;
         if (!bus) {
             state.SkipWithError("no gameplay scene with a player bus");

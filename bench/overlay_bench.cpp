@@ -9,12 +9,10 @@
 #include <memory>
 
 #include "engine/engine.h"
-#include "menus/GameModeSelection.h"
+#include "gameplay_start.h"
 #include "overlay/overlay_painter.h"
 #include "overlay/pointer.h"
 #include "overlay/screen_layout.h"
-#include "profile/Preferences.h"
-#include "setup/game_setup.h"
 
 namespace {
 
@@ -22,12 +20,8 @@ constexpr glm::ivec2 kWindow{1280, 720};
 
 // Career level 0 past its intro and start interstitial, its instruction put away.
 std::unique_ptr<platform::Engine> DrivingScreen() {
-    SetUpGame();
-    platform::Types().ResetAllStatics();
-    auto engine = std::make_unique<platform::Engine>();
-    GameModeSelection::mode = 1;
-    Preferences::Instance()->Level(0);
-    if (!engine->LoadScene("Gameplay")) return nullptr;
+    auto engine = StartCareerLevel();
+    if (!engine) return nullptr;
     engine->RunFor(4.5);
     if (platform::SceneObject* panel = engine->Find("/HUD/Instructionpanel")) panel->SetActive(false);
     engine->RunFor(0.5);
