@@ -1,5 +1,6 @@
 // citybus: the game's command line. `citybus scenario FILE...` runs scripted play-throughs
-// headless; `citybus demo` (and `citybus` alone, for now) runs the headless demo.
+// headless; `citybus check [SCENE...]` lists the broken limits of scene data; `citybus demo` (and
+// `citybus` alone, for now) runs the headless demo.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "app/type_listing.h"
 #include "base/log.h"
 #include "scenario/runner.h"
+#include "scenario/scene_check.h"
 #include "setup/game_setup.h"
 #include "store/store.h"
 
@@ -55,6 +57,12 @@ int main(int argc, char** argv) {
     std::string type_name;
     types_command.add_option("NAME", type_name, "Only this type");
 
+    CLI::App& check_command = *app.add_subcommand("check", "List every broken limit of scene data");
+    std::vector<std::string> check_scenes;
+    check_command.add_option("SCENE", check_scenes, "Scene names (every scene of the assets by default)");
+    check_command.add_option("--assets", assets, "Where scenes/ and templates/ are found")
+        ->default_str(assets);
+
     CLI::App& demo_command = *app.add_subcommand("demo", "Run the headless demo");
     add_run_options(demo_command);
     app.require_subcommand(0, 1);
@@ -64,6 +72,7 @@ int main(int argc, char** argv) {
     options.assets = assets;
 
     if (types_command) return ListTypes(type_name, std::cout) ? 0 : 1;
+    if (check_command) return scenario::CheckScenes(check_scenes, options.assets, std::cout) == 0 ? 0 : 1;
     if (scenario_command) return scenario::RunScenarioFiles(files, options, std::cout) == 0 ? 0 : 1;
     // No window yet: the demo is what the game shows.
     return RunDemo(options, profile) == 0 ? 0 : 1;

@@ -100,6 +100,10 @@ private:
             reason = "lists and records nest at most " + std::to_string(kMaxNesting) + " deep";
             return false;
         }
+        if (role == Role::kObject && ++objects_ > kMaxSceneObjects) {
+            reason = "a file holds at most " + std::to_string(kMaxSceneObjects) + " objects";
+            return false;
+        }
         if (role == Role::kObject) ++objectDepth_;
         stack_.push_back({Add(std::move(value)), role, {}});
         return true;
@@ -143,6 +147,7 @@ private:
     std::string_view text_;
     std::vector<Level> stack_;
     std::size_t objectDepth_ = 0;
+    std::size_t objects_ = 0;
 };
 
 std::string Builder::Place() const {
@@ -181,7 +186,15 @@ std::string Builder::Place() const {
 
 }  // namespace
 
+std::string SceneSizeProblem(std::uintmax_t bytes) {
+    if (bytes <= kMaxSceneBytes) return {};
+    return "the file holds " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(kMaxSceneBytes) + " a scene or template may hold";
+}
+
 Result<nlohmann::json> ReadSceneText(std::string_view text, const std::string& file) {
+    if (std::string problem = SceneSizeProblem(text.size()); !problem.empty())
+        return Result<json>::Fail(file + ": " + problem);
     json data;
     Builder builder(data, text);
     if (json::sax_parse(text, &builder)) return data;

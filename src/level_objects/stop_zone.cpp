@@ -8,8 +8,10 @@ bool IsBusCollider(const platform::Collider& entering) {
     return entering.object().CompareTag("Player");
 }
 
+const char kNoStopController[] = "no GameManager in the scene to hand the stop to";
+
 GameManager& StopController() {
-    return GameManager::Instance.Require("no GameManager in the scene to hand the stop to");
+    return GameManager::Instance.Require(kNoStopController);
 }
 
 void RemoveZoneMarker(const platform::Component& zone) {
