@@ -125,6 +125,18 @@ INSTANTIATE_TEST_SUITE_P(
                              "of range of EndCutScens (9 entries)\"\n"
                              "expect profile Cash 100\n"},
         BrokenLimit{
+            "a_level_without_its_instruction",
+            [](json& s) { ComponentOf(s, "/GameManager", "GameManager")["Instruction"].erase(9); },
+            "Gameplay.json: /GameManager: GameManager.Instruction: index 9 is out of range of Instruction "
+            "(9 entries): LevelThings holds 10 levels and open-world mode draws levels 0 to 8",
+            // The latch left set by an earlier level is cleared all the same.
+            "set GameModeSelection.mode 1\nprofile Level 9\nset GameManager.LevelCheck 1\nload Gameplay\n"
+            "frames 1\n"
+            "expect log \"error: GameManager on /GameManager, mode set-up: index 9 is out of range of "
+            "Instruction (9 entries)\"\n"
+            "expect value GameManager.LevelCheck 0\n"
+            "expect live @GameManager.LevelThings[9].PickUpPeaopleParent true\n"},
+        BrokenLimit{
             "a_drop_delay_short_of_its_passengers",
             [](json& s) {
                 ComponentOf(s, "/GameManager", "GameManager")["LevelThings"][0]["DropDelay"].erase(2);
@@ -145,16 +157,16 @@ INSTANTIATE_TEST_SUITE_P(
                              "expect log \"error: PickUpPoint on /Levels/Level0/PickupStop/Zone, trigger "
                              "entry handler: no MinimapMarker component on /Levels/Level0/PickupStop/Zone\"\n"
                              "expect live /HUD/OpenDoorButton true\n"},
-        BrokenLimit{
-            "a_ticket_person_without_its_pop_up",
-            [](json& s) {
-                ComponentOf(s, "/CutScene/TicketPeople/Person1", "Walk")["CurrencyCanvas"] = nullptr;
-            },
-            "Gameplay.json: /CutScene/TicketPeople/Person1: Walk.CurrencyCanvas: no template is set",
-            "set GameModeSelection.mode 1\nprofile Level 3\nprofile Cash 100\nload Gameplay\n"
-            "enable /CutScene/TicketPeople/Person1:Walk true\nframes 1\nrun 3\n"
-            "expect log \"error: Walk on /CutScene/TicketPeople/Person1, ticket payment: no template is set\"\n"
-            "expect profile Cash 135\n"},
+        BrokenLimit{"a_ticket_person_without_its_pop_up",
+                    [](json& s) {
+                        ComponentOf(s, "/CutScene/TicketPeople/Person1", "Walk")["CurrencyCanvas"] = nullptr;
+                    },
+                    "Gameplay.json: /CutScene/TicketPeople/Person1: Walk.CurrencyCanvas: no template is set",
+                    "set GameModeSelection.mode 1\nprofile Level 3\nprofile Cash 100\nload Gameplay\n"
+                    "enable /CutScene/TicketPeople/Person1:Walk true\nframes 1\nrun 3\n"
+                    "expect log \"error: Walk on /CutScene/TicketPeople/Person1, ticket payment: no template "
+                    "is set\"\n"
+                    "expect profile Cash 135\n"},
         BrokenLimit{"an_alert_banner_without_its_text",
                     [](json& s) { RemoveComponent(s, "/HUD/AlertPanel/AlertBanner/AlertText", "Text"); },
                     "Gameplay.json: /Economy: RewardedManager.alertMessage: no Text component on "
