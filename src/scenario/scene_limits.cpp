@@ -8,13 +8,18 @@
 #include "cutscenes/Walk.h"
 #include "engine/scene_object.h"
 #include "level_objects/CollectCoins.h"
+#include "level_objects/DropPassengerScript.h"
 #include "level_objects/FuelFilling.h"
 #include "level_objects/FuelStation.h"
+#include "level_objects/LeftIndicatorCheck.h"
+#include "level_objects/MovePassenger.h"
 #include "level_objects/MovePeople.h"
 #include "level_objects/ParkPoint.h"
 #include "level_objects/PickUpPoint.h"
 #include "level_objects/RewardChker.h"
+#include "level_objects/RightIndicatorCheck.h"
 #include "level_objects/ScriptDropPoint.h"
+#include "level_objects/TrigerStayScriptSignals.h"
 #include "level_objects/stop_zone.h"
 #include "level_play/GameManager.h"
 #include "physics/rigid_body.h"
@@ -205,8 +210,7 @@ void CheckCutscene(Findings& f, const ScriptCutscen& cut, std::size_t levels) {
 // The alert banner's first child carries the text of every message the player is told.
 void CheckCoinKeeper(Findings& f, const RewardedManager& keeper) {
     if (!keeper.coinsText)
-        f.Break(keeper, "coinsText",
-                platform::MissingReferenceText("the field", "component"));
+        f.Break(keeper, "coinsText", platform::MissingReferenceText("the field", "component"));
     const SceneObject* banner = f.Set(keeper, "alertMessage", keeper.alertMessage);
     if (!banner) return;
     if (banner->children().empty())
@@ -236,10 +240,25 @@ std::vector<LimitBreak> BrokenLimits(const std::vector<std::shared_ptr<SceneObje
                     "no FuelStation in the scene: the panel can open but no station can fill the bus");
     for (const CollectCoins* coin : f.All<CollectCoins>()) {
         f.Template(*coin, "canvas", coin->canvas);
+        if (!f.Any<GameManager>()) f.Break(*coin, "", CollectCoins::kNoController);
+        if (!f.Any<RewardedManager>()) f.Break(*coin, "", CollectCoins::kNoCoinKeeper);
         f.Carries<platform::RigidBody>(*coin, "", &coin->object());
     }
-    for (const RewardChker* checker : f.All<RewardChker>())
+    for (const RewardChker* checker : f.All<RewardChker>()) {
         f.Template(*checker, "CurrencyCanvas", checker->CurrencyCanvas);
+        if (!f.Any<LeftIndicatorCheck>()) f.Break(*checker, "", RewardChker::kNoLeftZone);
+        if (!f.Any<RightIndicatorCheck>()) f.Break(*checker, "", RewardChker::kNoRightZone);
+    }
+    for (const TrigerStayScriptSignals* hint : f.All<TrigerStayScriptSignals>())
+        if (!f.Any<GameManager>()) f.Break(*hint, "", TrigerStayScriptSignals::kNoController);
+    // The passengers' walkers: where they go, and the animator that walks them.
+    for (const MovePeople* walker : f.All<MovePeople>()) {
+        f.Set(*walker, "destination", walker->destination);
+        f.Carries<platform::Animator>(*walker, "", &walker->object());
+    }
+    for (const MovePassenger* volume : f.All<MovePassenger>()) f.Set(*volume, "NextPos", volume->NextPos);
+    for (const DropPassengerScript* volume : f.All<DropPassengerScript>())
+        f.Set(*volume, "NextPos", volume->NextPos);
     return f.Take();
 }
 

@@ -148,6 +148,21 @@ INSTANTIATE_TEST_SUITE_P(
                              "of range of DropDelay (2 entries)\"\n"
                              // The passengers already off walk on.
                              "expect log \"Leaver2\"\n"},
+        BrokenLimit{"a_walker_without_its_destination",
+                    [](json& s) {
+                        ComponentOf(s, "/Levels/Level0/PickupStop/WaitingPassengers/Passenger1",
+                                    "MovePeople")["destination"] = nullptr;
+                    },
+                    "Gameplay.json: /Levels/Level0/PickupStop/WaitingPassengers/Passenger1: "
+                    "MovePeople.destination: the "
+                    "field names no scene object (unset, or it has left the scene)",
+                    // The others board and the pick-up ends as always.
+                    CareerLevel(0) +
+                        "call GameManager.StopBusForPickUp\npress /HUD/OpenDoorButton\nrun 12\n"
+                        "expect log \"error: MovePeople on /Levels/Level0/PickupStop/WaitingPassengers/"
+                        "Passenger1, timed routine: MovePeople.destination names no scene object (unset, or "
+                        "it has left the scene)\"\n"
+                        "expect live /HUD/ControlButtons true\n"},
         BrokenLimit{
             "a_pick_up_zone_without_its_marker",
             [](json& s) { RemoveComponent(s, "/Levels/Level0/PickupStop/Zone", "MinimapMarker"); },
