@@ -1,5 +1,6 @@
 #include "level_objects/stop_zone.h"
 
+#include "engine/engine.h"
 #include "engine/scene_object.h"
 #include "level_play/GameManager.h"
 #include "services/minimap.h"
@@ -15,7 +16,9 @@ GameManager& StopController() {
 }
 
 void RemoveZoneMarker(const platform::Component& zone) {
-    zone.object().Require<platform::MinimapMarker>().RemoveNow();
+    // A zone without its marker is one error line; the stop it starts goes on all the same.
+    zone.engine().Guard(&zone, "minimap marker",
+                        [&zone] { zone.object().Require<platform::MinimapMarker>().RemoveNow(); });
 }
 
 platform::Routine SwitchOffAfterASecond(const platform::ObjectRef& field) {

@@ -169,9 +169,21 @@ INSTANTIATE_TEST_SUITE_P(
             "Gameplay.json: /Levels/Level0/PickupStop/Zone: PickUpPoint: no MinimapMarker component on "
             "/Levels/Level0/PickupStop/Zone",
             CareerLevel(0) + "drive 1 0 8\n"
-                             "expect log \"error: PickUpPoint on /Levels/Level0/PickupStop/Zone, trigger "
-                             "entry handler: no MinimapMarker component on /Levels/Level0/PickupStop/Zone\"\n"
+                             "expect log \"error: PickUpPoint on /Levels/Level0/PickupStop/Zone, minimap "
+                             "marker: no MinimapMarker component on /Levels/Level0/PickupStop/Zone\"\n"
                              "expect live /HUD/OpenDoorButton true\n"},
+        BrokenLimit{
+            "a_drop_zone_without_its_marker",
+            [](json& s) { RemoveComponent(s, "/Levels/Level0/DropStop/Zone", "MinimapMarker"); },
+            "Gameplay.json: /Levels/Level0/DropStop/Zone: ScriptDropPoint: no MinimapMarker component on "
+            "/Levels/Level0/DropStop/Zone",
+            // The drop takes its marker off first; the bus is held and the door offered all the same.
+            CareerLevel(0) +
+                "activate @GameManager.LevelThings[0].DropPoints true\nteleport /CityBus 3 1.25 50\n"
+                "frames 3\n"
+                "expect log \"error: ScriptDropPoint on /Levels/Level0/DropStop/Zone, minimap "
+                "marker: no MinimapMarker component on /Levels/Level0/DropStop/Zone\"\n"
+                "expect value GameManager.isDrop false\nexpect live /HUD/OpenDoorButton true\n"},
         BrokenLimit{"a_ticket_person_without_its_pop_up",
                     [](json& s) {
                         ComponentOf(s, "/CutScene/TicketPeople/Person1", "Walk")["CurrencyCanvas"] = nullptr;
