@@ -31,14 +31,23 @@ struct Quat4 {
     Lanes w, x, y, z;
 };
 
+// Lanes I0 to I3 of a then b (0 to 3 from a, 4 to 7 from b); clang, which the fuzz build uses,
+// spells the builtin differently.
+template <int I0, int I1, int I2, int I3>
+[[gnu::always_inline]] inline Lanes Shuffle(Lanes a, Lanes b) {
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, I0, I1, I2, I3);
+#else
+    return __builtin_shuffle(a, b, LaneMask{I0, I1, I2, I3});
+#endif
+}
+
 // Swap rows and columns of four vectors of four.
 [[gnu::always_inline]] inline void Transpose(Lanes& a, Lanes& b, Lanes& c, Lanes& d) {
-    const LaneMask low{0, 4, 1, 5}, high{2, 6, 3, 7};
-    const Lanes ab0 = __builtin_shuffle(a, b, low), ab1 = __builtin_shuffle(a, b, high);
-    const Lanes cd0 = __builtin_shuffle(c, d, low), cd1 = __builtin_shuffle(c, d, high);
-    const LaneMask first{0, 1, 4, 5}, second{2, 3, 6, 7};
-    a = __builtin_shuffle(ab0, cd0, first), b = __builtin_shuffle(ab0, cd0, second);
-    c = __builtin_shuffle(ab1, cd1, first), d = __builtin_shuffle(ab1, cd1, second);
+    const Lanes ab0 = Shuffle<0, 4, 1, 5>(a, b), ab1 = Shuffle<2, 6, 3, 7>(a, b);
+    const Lanes cd0 = Shuffle<0, 4, 1, 5>(c, d), cd1 = Shuffle<2, 6, 3, 7>(c, d);
+    a = Shuffle<0, 1, 4, 5>(ab0, cd0), b = Shuffle<2, 3, 6, 7>(ab0, cd0);
+    c = Shuffle<0, 1, 4, 5>(ab1, cd1), d = Shuffle<2, 3, 6, 7>(ab1, cd1);
 }
 
 [[gnu::always_inline]] inline Quat4 Load(const glm::quat* q) {

@@ -1,6 +1,7 @@
 // citybus: the game's command line. `citybus` alone opens the game's window (where there is no
 // display it says so and runs the headless demo); `citybus scenario FILE...` runs scripted
-// play-throughs, headless or in a window; `citybus demo` runs the headless demo.
+// play-throughs, headless or in a window; `citybus check [SCENE...]` lists the broken limits of
+// scene data; `citybus demo` runs the headless demo.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include "desktop/window.h"
 #include "desktop/windowed_runs.h"
 #include "scenario/runner.h"
+#include "scenario/scene_check.h"
 #include "setup/game_setup.h"
 #include "store/store.h"
 
@@ -75,6 +77,12 @@ int main(int argc, char** argv) {
     std::string type_name;
     types_command.add_option("NAME", type_name, "Only this type");
 
+    CLI::App& check_command = *app.add_subcommand("check", "List every broken limit of scene data");
+    std::vector<std::string> check_scenes;
+    check_command.add_option("SCENE", check_scenes, "Scene names (every scene of the assets by default)");
+    check_command.add_option("--assets", assets, "Where scenes/ and templates/ are found")
+        ->default_str(assets);
+
     CLI::App& demo_command = *app.add_subcommand("demo", "Run the headless demo");
     add_run_options(demo_command);
     app.require_subcommand(0, 1);
@@ -86,6 +94,7 @@ int main(int argc, char** argv) {
     window_options.screenshots = screenshots;
 
     if (types_command) return ListTypes(type_name, std::cout) ? 0 : 1;
+    if (check_command) return scenario::CheckScenes(check_scenes, options.assets, std::cout) == 0 ? 0 : 1;
     if (scenario_command && !windowed)
         return scenario::RunScenarioFiles(files, options, std::cout) == 0 ? 0 : 1;
     if (demo_command) return RunDemo(options, profile) == 0 ? 0 : 1;

@@ -16,6 +16,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The words of an index error, "index 5 is out of range of LIST (3 entries)": the game raises them
+// where it indexes, and the scene check reports a list too short for the indexes the game will use.
+std::string IndexErrorText(std::string_view list, long long index, std::size_t size);
 [[noreturn]] void RaiseIndexError(std::string_view list, std::size_t index, std::size_t size);
 
 // Checked access into a list from scene data; what names the list in the error line.

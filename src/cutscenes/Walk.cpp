@@ -71,9 +71,9 @@ platform::Routine Walk::walk() {
 void Walk::Pay() {
     // The amount first: a level outside the price table shows no pop-up for a payment not made.
     const int ticket = ScriptCutscen::LevelReward();
-    if (!CurrencyCanvas) throw platform::GameError("Walk.CurrencyCanvas names no template");
-    engine().Copy(CurrencyCanvas);
     const auto profile = Preferences::Instance();
     profile->Cash(AddCoins(profile->Cash(), ticket));
     CoinDisplay().text = std::to_string(profile->Cash());
+    // The payment stands when its pop-up cannot be shown (no template set): the copy comes last.
+    engine().Copy(CurrencyCanvas);
 }

@@ -55,9 +55,17 @@ bool HasLeft(const Component& component) {
 
 ObjectRef::ObjectRef(SceneObject& target) : target_(target.weak_from_this()) {}
 
+std::string MissingReferenceText(const char* label, const char* kind) {
+    return std::string(label && *label ? label : "a reference") + " names no " + kind +
+           " (unset, or it has left the scene)";
+}
+
 void RaiseMissingReference(const char* label, const char* kind) {
-    throw GameError(std::string(label && *label ? label : "a reference") + " names no " + kind +
-                    " (unset, or it has left the scene)");
+    throw GameError(MissingReferenceText(label, kind));
+}
+
+std::string NoComponentText(const std::string& type, const SceneObject& object) {
+    return "no " + type + " component on " + object.path();
 }
 
 std::string ComponentTypeNameOf(const std::type_info& type) {
@@ -451,12 +459,12 @@ SceneObject& Engine::Copy(const SceneObject& original, SceneObject* parent) {
 }
 
 SceneObject& Engine::Copy(const TemplateRef& source) {
-    if (!source) throw GameError("no template is set");
+    if (!source) throw GameError(kNoTemplateSet);
     return Copy(*source.prototype());
 }
 
 SceneObject& Engine::Copy(const TemplateRef& source, const glm::vec3& position, const glm::quat& rotation) {
-    if (!source) throw GameError("no template is set");
+    if (!source) throw GameError(kNoTemplateSet);
     // Placed before its creation handlers run, so that they see where it stands.
     std::shared_ptr<SceneObject> root = CopyDetached(*source.prototype());
     root->transform_.SetLocalPosition(position);

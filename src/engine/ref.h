@@ -15,6 +15,9 @@ namespace platform {
 class SceneObject;
 class Component;
 
+// "LABEL names no KIND (unset, or it has left the scene)": raised by following a none reference, and
+// reported by the scene check for a reference the game follows without a test.
+std::string MissingReferenceText(const char* label, const char* kind);
 [[noreturn]] void RaiseMissingReference(const char* label, const char* kind);
 
 // Whether an object has left the scene (destroyed and removed, or its scene unloaded).
@@ -93,6 +96,9 @@ private:
 };
 
 // A template from the scene data: the object tree that copies are made from.
+// What copying from a template field that names none raises.
+inline constexpr const char* kNoTemplateSet = "no template is set";
+
 class TemplateRef {
 public:
     TemplateRef() = default;

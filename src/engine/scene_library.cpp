@@ -175,6 +175,9 @@ Result<SceneLibrary::SourcePtr> SceneLibrary::ReadFileSource(const fs::path& pat
     }
 
     Result<SourcePtr> source = [&]() -> Result<SourcePtr> {
+        // A file past the size limit is refused before it is read.
+        if (std::string problem = SceneSizeProblem(stamped ? size : 0); !problem.empty())
+            return Result<SourcePtr>::Fail(shown + ": " + problem);
         Result<std::string> text = ReadFile(path, size_error ? 0 : size);
         if (!text) return Result<SourcePtr>::Fail(text.error());
         Result<nlohmann::json> data = ReadSceneText(text.value(), shown);

@@ -19,6 +19,10 @@ class ComponentType;
 class Engine;
 
 std::string ComponentTypeNameOf(const std::type_info& type);
+class SceneObject;
+// "no TYPE component on /PATH": what Require raises, and what the scene check reports for an object
+// that the game will ask for that component.
+std::string NoComponentText(const std::string& type, const SceneObject& object);
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
 public:
@@ -122,7 +126,7 @@ std::shared_ptr<T> SceneObject::GetShared() const {
 template <typename T>
 T& SceneObject::Require() const {
     if (T* t = Get<T>()) return *t;
-    throw GameError("no " + ComponentTypeNameOf(typeid(T)) + " component on " + path());
+    throw GameError(NoComponentText(ComponentTypeNameOf(typeid(T)), *this));
 }
 
 template <typename T>

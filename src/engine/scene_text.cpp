@@ -102,6 +102,10 @@ private:
             reason = "lists and records nest at most " + std::to_string(kMaxNesting) + " deep";
             return false;
         }
+        if (role == Role::kObject && ++objects_ > kMaxSceneObjects) {
+            reason = "a file holds at most " + std::to_string(kMaxSceneObjects) + " objects";
+            return false;
+        }
         if (role == Role::kObject) ++objectDepth_;
         stack_.push_back({Add(std::move(value)), role, {}});
         return true;
@@ -145,6 +149,7 @@ private:
     std::string_view text_;
     std::vector<Level> stack_;
     std::size_t objectDepth_ = 0;
+    std::size_t objects_ = 0;
 };
 
 std::string Builder::Place() const {
@@ -183,12 +188,47 @@ std::string Builder::Place() const {
 
 }  // namespace
 
+std::string SceneSizeProblem(std::uintmax_t bytes) {
+    if (bytes <= kMaxSceneBytes) return {};
+    return "the file holds " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(kMaxSceneBytes) + " a scene or template may hold";
+}
+
+namespace {
+
+// The scene objects in data the quick reader built, counted as the careful reader counts them: the
+// records of the top's "objects" list and of every object's "children" list.
+std::size_t ObjectCount(const json& top) {
+    std::size_t count = 0;
+    std::vector<const json*> lists;
+    const auto push_list = [&](const json& record, const char* key) {
+        if (auto it = record.find(key); it != record.end() && it->is_array()) lists.push_back(&*it);
+    };
+    if (top.is_object()) push_list(top, "objects");
+    while (!lists.empty()) {
+        const json& list = *lists.back();
+        lists.pop_back();
+        for (const json& object : list)
+            if (object.is_object()) {
+                ++count;
+                push_list(object, "children");
+            }
+    }
+    return count;
+}
+
+}  // namespace
+
 Result<nlohmann::json> ReadSceneText(std::string_view text, const std::string& file) {
+    if (std::string problem = SceneSizeProblem(text.size()); !problem.empty())
+        return Result<json>::Fail(file + ": " + problem);
     // Files as the game ships them are well formed and take the quick reader. It never goes as
     // deep as the limits below (an object takes two levels), so what it refuses, and only that,
     // is read again here, where the limits are kept and the place of a fault is known.
     static_assert(2 * kMaxObjectDepth <= kMaxNesting);
-    if (std::optional<json> quick = ReadQuickJson(text, 2 * kMaxObjectDepth)) return std::move(*quick);
+    if (std::optional<json> quick = ReadQuickJson(text, 2 * kMaxObjectDepth);
+        quick && ObjectCount(*quick) <= kMaxSceneObjects)
+        return std::move(*quick);
     json data;
     Builder builder(data, text);
     if (json::sax_parse(text, &builder)) return data;

@@ -8,6 +8,7 @@
 //     Broken.json: /Root: tag: not valid JSON: parse error at line 1, column 37: syntax error ...
 
 #include <cstddef>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -21,6 +22,14 @@ constexpr std::size_t kMaxObjectDepth = 100;
 // Lists and records nest at most this deep anywhere in a file (a scene object takes two: itself and
 // its list of children).
 constexpr std::size_t kMaxNesting = 256;
+
+// A scene or template file holds at most this many bytes, and at most this many objects; past
+// either it does not load. Reading, building and the first physics step stay within seconds and
+// bounded memory below them (bench/scene_limits_bench.cpp).
+constexpr std::uintmax_t kMaxSceneBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxSceneObjects = 100000;
+// The error of a file of that many bytes, or empty when it is within the limit.
+std::string SceneSizeProblem(std::uintmax_t bytes);
 
 // The data of a file's text; file names it in errors.
 Result<nlohmann::json> ReadSceneText(std::string_view text, const std::string& file);

@@ -8,7 +8,7 @@
 namespace {
 
 GameManager& Controller() {
-    return GameManager::Instance.Require("no GameManager in the scene to end the level");
+    return GameManager::Instance.Require(CollectCoins::kNoController);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void CollectCoins::OnCollision(const platform::Collision& collision) {
 }
 
 void CollectCoins::Collect(platform::SceneObject& coin) {
-    RewardedManager& keeper = RewardedManager::Instance.Require("no RewardedManager to add the coin to");
+    RewardedManager& keeper = RewardedManager::Instance.Require(kNoCoinKeeper);
     engine().Copy(canvas);
     keeper.CoinsAdd(kCoinValue);
     coin.Destroy();

@@ -14,6 +14,9 @@ public:
 
     // What one coin is worth.
     static constexpr int kCoinValue = 1;
+    // The errors of a scene without the managers a coin, a finish or a hurdle reaches.
+    static constexpr const char* kNoController = "no GameManager in the scene to end the level";
+    static constexpr const char* kNoCoinKeeper = "no RewardedManager to add the coin to";
 
     static void Describe(platform::TypeBuilder<CollectCoins>& t);
 

@@ -12,13 +12,11 @@ void RewardChker::Describe(platform::TypeBuilder<RewardChker>& t) {
 }
 
 void RewardChker::OnLeftIndicatorPressed() {
-    LeftIndicatorCheck& zone =
-        LeftIndicatorCheck::Instance.Require("no left-turn zone in the scene to pay for");
+    LeftIndicatorCheck& zone = LeftIndicatorCheck::Instance.Require(kNoLeftZone);
     PayForSignal(engine(), {zone.LeftCheck, zone.LeftIndicatorNotification}, CurrencyCanvas);
 }
 
 void RewardChker::OnRightIndicatorPressed() {
-    RightIndicatorCheck& zone =
-        RightIndicatorCheck::Instance.Require("no right-turn zone in the scene to pay for");
+    RightIndicatorCheck& zone = RightIndicatorCheck::Instance.Require(kNoRightZone);
     PayForSignal(engine(), {zone.RightCheck, zone.RightIndicatorNotification}, CurrencyCanvas);
 }

@@ -11,6 +11,10 @@ class RewardChker : public platform::Component {
 public:
     platform::TemplateRef CurrencyCanvas;  // the pop-up copied once per reward
 
+    // The errors of a press in a scene without a turn zone of that side.
+    static constexpr const char* kNoLeftZone = "no left-turn zone in the scene to pay for";
+    static constexpr const char* kNoRightZone = "no right-turn zone in the scene to pay for";
+
     // The left indicator control: pays when the left-turn zone's flag is up.
     void OnLeftIndicatorPressed();
     // The right indicator control: pays when the right-turn zone's flag is up.

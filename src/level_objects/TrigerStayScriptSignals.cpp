@@ -17,6 +17,6 @@ void TrigerStayScriptSignals::OnTriggerLeave(platform::Collider& other) {
 
 void TrigerStayScriptSignals::ShowPicture(const platform::Collider& other, bool shown) const {
     if (!IsBusCollider(other)) return;
-    GameManager& manager = GameManager::Instance.Require("no GameManager in the scene for the turn pictures");
+    GameManager& manager = GameManager::Instance.Require(kNoController);
     (isLeft ? manager.LeftImage : manager.RightImage)->SetActive(shown);
 }

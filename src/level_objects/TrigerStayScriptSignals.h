@@ -10,6 +10,8 @@ class TrigerStayScriptSignals : public platform::Component {
 public:
     bool isLeft = false;   // true shows GameManager.LeftImage, false RightImage
     bool isRight = false;  // set in the scene, read by no operation
+    // The error of the bus entering in a scene without a level controller.
+    static constexpr const char* kNoController = "no GameManager in the scene for the turn pictures";
 
     static void Describe(platform::TypeBuilder<TrigerStayScriptSignals>& t);
 

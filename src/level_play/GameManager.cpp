@@ -154,7 +154,9 @@ void GameManager::OnFirstFrame() {
                              ? *platform::At(HurdleSpawnPoints, level, "HurdleSpawnPoints")
                              : *d.SpawnPoints);
     }
-    SetUpByMode(level);
+    // Scene data missing for the mode's own part (an instruction, an obstacle course) is one error
+    // line; the engine button and the latch are still set up, so the level plays on.
+    engine().Guard(this, "mode set-up", [this, level] { SetUpByMode(level); });
     swapSprite();
     LevelCheck = 0;
 }
@@ -174,8 +176,8 @@ void GameManager::SetUpByMode(int level) {
                 IntroTimeLine->SetActive(true);
             }
             Instructionpanel->SetActive(true);
-            InstructionText->text = platform::At(Instruction, level, "Instruction");
             platform::At(LevelThings, level, "LevelThings").PickUpPeaopleParent->SetActive(true);
+            InstructionText->text = platform::At(Instruction, level, "Instruction");
             break;
         case GameMode::Hurdle:
             Instructionpanel->SetActive(true);
@@ -185,8 +187,8 @@ void GameManager::SetUpByMode(int level) {
             break;
         case GameMode::OpenWorld:  // the level was drawn before the set-up began
             Instructionpanel->SetActive(true);
-            InstructionText->text = platform::At(Instruction, level, "Instruction");
             platform::At(LevelThings, level, "LevelThings").PickUpPeaopleParent->SetActive(true);
+            InstructionText->text = platform::At(Instruction, level, "Instruction");
             break;
         default:  // parking, and modes the game does not know, have nothing of their own
             break;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
+#include <numeric>
 
 #include "engine/scene_object.h"
 #include "physics/collider.h"
@@ -39,13 +40,33 @@ constexpr float kBoxMargin = 0.04f;  // Bullet's default, taken from inside the 
 constexpr float kThinnest = 1e-4f;   // no volume is thinner than this
 constexpr float kLightest = 1e-3f;   // a dynamic body weighs at least a gram
 
-// Records are kept by id, which grows as they start taking part.
+// Records are kept by id, which grows as they start taking part. A dropped record stays in the list
+// as a husk without its component until husks are half of the list, then all go at once: a scene of
+// many colliders leaving one by one (its unload) costs time in proportion to them, not their square.
 template <typename Record>
-void EraseById(std::vector<std::unique_ptr<Record>>& records, std::uint64_t id) {
+void EraseById(std::vector<std::unique_ptr<Record>>& records, std::size_t& husks, std::uint64_t id) {
     const auto it = std::lower_bound(
         records.begin(), records.end(), id,
         [](const std::unique_ptr<Record>& r, std::uint64_t wanted) { return r->id < wanted; });
-    if (it != records.end() && (*it)->id == id) records.erase(it);
+    if (it == records.end() || (*it)->id != id || !(*it)->component) return;
+    (*it)->component.reset();
+    if (++husks * 2 <= records.size()) return;
+    std::erase_if(records, [](const std::unique_ptr<Record>& r) { return !r->component; });
+    husks = 0;
+}
+
+// Colliders placed in one step from which they are added in a scattered order (Settle).
+constexpr std::size_t kScatteredBatch = 1024;
+
+// 0 to n - 1 in steps of about n / 1.618 (the golden ratio), wrapping around: each next index
+// lands in the largest gap left so far, and the same n always gives the same order.
+std::vector<std::size_t> ScatteredOrder(std::size_t n) {
+    std::size_t step =
+        std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(n) * 0.6180339887));
+    while (std::gcd(step, n) != 1) ++step;
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0, at = 0; i < n; ++i, at = (at + step) % n) order[i] = at;
+    return order;
 }
 
 // Room for contacts and pair tests made up front. A city has pairs in the tens; Bullet's default of
@@ -190,7 +211,8 @@ PhysicsBodies::PhysicsBodies()
 PhysicsBodies::~PhysicsBodies() {
     for (auto& r : colliders_)
         if (r->own) world_->removeCollisionObject(r->own.get());
-    for (auto& r : bodies_) world_->removeRigidBody(r->body.get());
+    for (auto& r : bodies_)
+        if (r->component) world_->removeRigidBody(r->body.get());
 }
 
 void PhysicsBodies::Want(Collider& collider) {
@@ -339,7 +361,7 @@ std::uint64_t PhysicsBodies::Drop(Collider& collider) {
     const std::uint64_t id = r.id;
     Unplace(r);
     colliderIndex_.erase(it);
-    EraseById(colliders_, id);
+    EraseById(colliders_, colliderHusks_, id);
     return id;
 }
 
@@ -354,7 +376,7 @@ void PhysicsBodies::Drop(RigidBody& component) {
     world_->removeRigidBody(r->body.get());
     component.startVelocity_ = component.startAngularVelocity_ = glm::vec3(0.0f);
     bodyIndex_.erase(&component);
-    EraseById(bodies_, r->id);
+    EraseById(bodies_, bodyHusks_, r->id);
 }
 
 void PhysicsBodies::RefreshShape(BodyRecord& r) {
@@ -457,12 +479,25 @@ void PhysicsBodies::Settle() {
     wantedColliders_.clear();
     for (const auto& b : bodies)
         if (b->liveAndEnabled() && !FindBody(*b)) MakeBody(*b);
+    std::vector<Collider*> placing;
     for (const auto& c : colliders)
-        if (c->liveAndEnabled()) Place(*c);
+        if (c->liveAndEnabled()) placing.push_back(c.get());
+    if (placing.size() < kScatteredBatch) {
+        for (Collider* c : placing) Place(*c);
+        return;
+    }
+    // The broadphase's trees take each new collider beside the one nearest to it and never rebalance:
+    // a scene's worth laid out in rows, added in order, grows them as deep as the rows are long, and
+    // every insertion walks that depth. Added in a scattered order the trees stay shallow and adding
+    // stays near linear. The records are made in scene order first, so every pass over them keeps
+    // that order.
+    for (Collider* c : placing) RecordOf(*c);
+    for (std::size_t i : ScatteredOrder(placing.size())) Place(*placing[i]);
 }
 
 void PhysicsBodies::PushPoses() {
     for (auto& r : bodies_) {
+        if (!r->component) continue;  // dropped
         ApplySettings(*r);
         if (r->component->locks() != r->locks) ApplyLocks(*r);
         const SceneObject& object = r->component->object();
@@ -522,7 +557,7 @@ bool PhysicsBodies::MovedWithBody(const ColliderRecord& r) const {
 
 void PhysicsBodies::WriteBack() {
     for (auto& r : bodies_) {
-        if (r->kinematic) continue;
+        if (!r->component || r->kinematic) continue;
         SceneObject& object = r->component->object();
         const btTransform& where = r->body->getWorldTransform();
         object.transform().SetPosition(ToGlm(where.getOrigin()));

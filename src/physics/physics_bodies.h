@@ -93,9 +93,12 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btCollisionShape> emptyShape_;  // the shape of a body with no collider yet
 
-    // By id, so that every pass over them runs in the order they started taking part.
+    // By id, so that every pass over them runs in the order they started taking part. A record
+    // without its component has been dropped and waits to be swept out (the husks counted).
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::size_t colliderHusks_ = 0;
+    std::size_t bodyHusks_ = 0;
     std::unordered_map<const Collider*, ColliderRecord*> colliderIndex_;
     std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex_;
     std::vector<std::shared_ptr<Collider>> wantedColliders_;

@@ -2,6 +2,7 @@
 // too large to read, and component code that throws while the scene is read. Each is refused with
 // one clear error that names the file and the place; nothing crashes, and the engine loads on.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,46 @@ TEST_F(SceneDataLimitsTest, ListsAndRecordsNestAtMostTheStatedDepth) {
     const std::string error = LoadError("DeepField");
     EXPECT_EQ(error.rfind("DeepField.json: /Root: SceneSwitcher.next: x: x: ", 0), 0u) << error;
     EXPECT_NE(error.find(": lists and records nest at most 256 deep"), std::string::npos) << error;
+}
+
+TEST_F(SceneDataLimitsTest, AFileHoldsAtMostTheStatedObjects) {
+    const std::size_t limit = platform::kMaxSceneObjects;
+    const auto roots = [](std::size_t count) {
+        std::string text = R"({"objects": [)";
+        for (std::size_t i = 0; i < count; ++i) text += i ? R"(,{"name": "A"})" : R"({"name": "A"})";
+        return text + "]}";
+    };
+    EXPECT_TRUE(platform::ReadSceneText(roots(limit), "Full.json").ok());
+    const auto over = platform::ReadSceneText(roots(limit + 1), "Over.json");
+    ASSERT_FALSE(over.ok());
+    EXPECT_EQ(over.error(), "Over.json: objects: [" + std::to_string(limit) + "]: a file holds at most " +
+                                std::to_string(limit) + " objects");
+    // Children count as well as roots.
+    Write("scenes/Crowded.json",
+          R"({"objects": [{"name": "R", "children": [)" + roots(limit).substr(13) + "]}");
+    const std::string error = LoadError("Crowded");
+    EXPECT_NE(error.find("a file holds at most " + std::to_string(limit) + " objects"), std::string::npos)
+        << error;
+    ExpectTheEngineLoadsOn();
+}
+
+TEST_F(SceneDataLimitsTest, AFilePastTheSizeLimitIsRefusedBeforeItIsRead) {
+    const std::uintmax_t limit = platform::kMaxSceneBytes;
+    const std::string refusal = "the file holds " + std::to_string(limit + 1) + " bytes, more than the " +
+                                std::to_string(limit) + " a scene or template may hold";
+    // Valid scene text padded with spaces, from a test's text and from a file; the file is sparse,
+    // so only its size says what it holds.
+    std::string text = R"({"objects": []})";
+    text.resize(static_cast<std::size_t>(limit + 1), ' ');
+    const platform::Status added = engine().library().AddScene("Big", text);
+    EXPECT_EQ(added.error(), "Big: " + refusal);
+    text.resize(static_cast<std::size_t>(limit));
+    EXPECT_TRUE(engine().library().AddScene("Big", text).ok());
+
+    Write("scenes/Huge.json", "");
+    std::filesystem::resize_file(PathOf("scenes/Huge.json"), limit + 1);
+    EXPECT_EQ(LoadError("Huge"), "Huge.json: " + refusal);
+    ExpectTheEngineLoadsOn();
 }
 
 TEST_F(SceneDataLimitsTest, ANumberTooLargeToReadIsTheLoadersOwnErrorWithItsPlace) {
