@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/engine.h"
+#include "ui/touch_area.h"
 #include "ui/widgets.h"
 
 namespace input {
@@ -67,6 +68,26 @@ bool PressButton(platform::Engine& engine, platform::Button& button) {
     std::string refused = "not pressed";
     engine.Guard(&button, "press", [&] { refused = button.Press(); });
     return refused.empty();
+}
+
+namespace {
+
+// Calls one of the pointer operations of the touch area on the button's object, if it has one.
+void TellArea(platform::Engine& engine, platform::Button& button, std::string (platform::TouchArea::*touch)(),
+              const char* what) {
+    platform::SceneObject* object = button.objectOrNull();
+    platform::TouchArea* area = object ? object->Get<platform::TouchArea>() : nullptr;
+    if (area) engine.Guard(area, what, [&] { (area->*touch)(); });
+}
+
+}  // namespace
+
+void PressDownAreaOf(platform::Engine& engine, platform::Button& button) {
+    TellArea(engine, button, &platform::TouchArea::PressDown, "press down");
+}
+
+void ReleaseAreaOf(platform::Engine& engine, platform::Button& button) {
+    TellArea(engine, button, &platform::TouchArea::Release, "release");
 }
 
 }  // namespace input

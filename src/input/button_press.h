@@ -25,5 +25,9 @@ bool PressButtonCalling(platform::Engine& engine, std::span<const ButtonCall> ca
 // Press the button as a click does; whether it took the press. A failing click is logged by the
 // engine, once, like any handler's.
 bool PressButton(platform::Engine& engine, platform::Button& button);
+// A pointer goes down on the button, or lets go of the button it went down on: the touch area on
+// the button's object, if any, is told, guarded the same way as a click.
+void PressDownAreaOf(platform::Engine& engine, platform::Button& button);
+void ReleaseAreaOf(platform::Engine& engine, platform::Button& button);
 
 }  // namespace input

@@ -195,9 +195,10 @@ void DesktopInput::SetPointer(platform::Engine& engine, glm::vec2 point, glm::iv
 HandleResult DesktopInput::PointerDown(SDL_FingerID id, glm::vec2 point, platform::Engine& engine,
                                        glm::ivec2 window) {
     Pointer pointer;
-    if (platform::Button* button = buttonAt_ ? buttonAt_(engine, point, window) : nullptr)
+    if (platform::Button* button = buttonAt_ ? buttonAt_(engine, point, window) : nullptr) {
         pointer.button = button->Self<platform::Button>();
-    else if (TouchLayoutShown(engine))
+        PressDownAreaOf(engine, *button);
+    } else if (TouchLayoutShown(engine))
         pointer = {{}, true, RegionAt(point, window)};
     pointers_[id] = pointer;
     return {};
@@ -215,6 +216,7 @@ HandleResult DesktopInput::PointerUp(SDL_FingerID id, glm::vec2 point, platform:
     if (it == pointers_.end()) return {};
     const std::shared_ptr<platform::Button> went_down_on = it->second.button.lock();
     pointers_.erase(it);
+    if (went_down_on) ReleaseAreaOf(engine, *went_down_on);
     if (!went_down_on || !buttonAt_ || buttonAt_(engine, point, window) != went_down_on.get()) return {};
     HandleResult result;
     result.pressedButton = PressButton(engine, *went_down_on);

@@ -65,7 +65,8 @@ void DrawImage(PaintKit& kit, const platform::Image& image, const LaidWidget& wi
         uv_max.x = fill;
     }
     DrawPicture(kit, image.picture, rect, Packed(tint, widget.alpha), uv_min, uv_max);
-    if (look == Look::Hover) {
+    // An invisible picture (a touch area) stays invisible under the pointer too.
+    if (look == Look::Hover && image.color.a > 0) {
         const float round = std::min(rect.size().x, rect.size().y) * 0.3f;
         kit.list.AddRect(Im(rect.min), Im(rect.max), IM_COL32(255, 255, 255, 110 * widget.alpha), round, 0,
                          2 * widget.scale);

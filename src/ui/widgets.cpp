@@ -5,6 +5,7 @@
 #include "base/scoped_value.h"
 #include "engine/engine.h"
 #include "ui/camera.h"
+#include "ui/touch_area.h"
 
 namespace platform {
 
@@ -139,6 +140,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Add<Text>("Text");
     registry.Add<Image>("Image");
     registry.Add<Button>("Button");
+    registry.Add<TouchArea>("TouchArea");
     registry.Add<CanvasGroup>("CanvasGroup");
     registry.Add<Canvas>("Canvas");
     registry.Add<RectLayout>("RectLayout");

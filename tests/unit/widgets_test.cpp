@@ -14,6 +14,7 @@
 #include "engine/scene_library.h"
 #include "physics/collider.h"
 #include "setup/game_setup.h"
+#include "ui/touch_area.h"
 
 namespace {
 
@@ -191,6 +192,56 @@ TEST_F(WidgetsTest, APressThatCannotHappenDoesNothingAndSaysWhy) {
         EXPECT_TRUE(calls().empty());
         EXPECT_EQ(NewLogLines(lines), std::vector<std::string>{});
     }
+}
+
+// --- Touch areas ---
+
+TEST_F(WidgetsTest, ATouchAreaCallsOnPressDownAndOnReleaseAndAReleaseAlwaysEndsTheHold) {
+    struct Case {
+        const char* what;
+        void (*between)(Engine&);  // what happens while the first pointer is down
+        const char* againRefused;  // why a second press down is refused, if it is
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"nothing", [](Engine&) {}, "", {"down", "up", "down", "up"}},
+        {"switched off while held",
+         [](Engine& e) { e.Find("/Screen/Area")->SetActive(false); },
+         "not live",
+         {"down", "up", "up"}},
+        {"area disabled while held",
+         [](Engine& e) { e.Find("/Screen/Area")->Get<platform::TouchArea>()->SetEnabled(false); },
+         "disabled",
+         {"down", "up", "up"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(R"([{"name": "Screen", "children": [{"name": "Area", "components": [{"type": "TouchArea",
+          "onPressDown": [{"object": "/Target", "component": "CallRecorder", "operation": "Note", "args": ["down"]}],
+          "onRelease": [{"object": "/Target", "component": "CallRecorder", "operation": "Note", "args": ["up"]}]
+                 }]}]},
+                 {"name": "Target", "components": [{"type": "CallRecorder"}]}])");
+        auto& area = Get<platform::TouchArea>("/Screen/Area");
+        const std::size_t lines = engine_->log().Written();
+        // A script reaches both through the registered operations, as code does directly.
+        ASSERT_TRUE(engine_->CallOperation(area, "PressDown", {}).ok());
+        c.between(*engine_);
+        EXPECT_EQ(area.Release(), "") << "a release ends what the press down began";
+        EXPECT_EQ(area.PressDown(), c.againRefused);
+        ASSERT_TRUE(engine_->CallOperation(area, "Release", {}).ok());
+        EXPECT_EQ(calls(), c.calls);
+        EXPECT_EQ(NewLogLines(lines), std::vector<std::string>{});
+    }
+}
+
+TEST_F(WidgetsTest, ATouchAreaWhoseBindingComesBackToItIsRefusedWithOneLine) {
+    Load(R"([{"name": "Area", "components": [{"type": "TouchArea",
+               "onPressDown": [{"object": "/Area", "component": "TouchArea", "operation": "PressDown", "args": []}]}]}])");
+    const std::size_t lines = engine_->log().Written();
+    EXPECT_EQ(Get<platform::TouchArea>("/Area").PressDown(), "");
+    const std::vector<std::string> logged = NewLogLines(lines);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("TouchArea on /Area is already being held"), std::string::npos) << logged[0];
 }
 
 TEST_F(WidgetsTest, AButtonWhoseSceneIsGoneIsNotLive) {
