@@ -101,7 +101,8 @@ const std::vector<Shot>& Shots() {
           {"more games: blue", "/Screen/MoreGamesButton", {0.3f, 0.2f}, {0.9f, 0.6f}, Blue, 0.6},
           {"more games: its icon", "/Screen/MoreGamesButton", kIcon0, kIcon1, White, 0.1},
           {"rate us: orange", "/Screen/RateUsButton", {0.3f, 0.2f}, {0.9f, 0.6f}, Gold, 0.6},
-          {"remove ads: red", "/Screen/RemoveAdsButton", {0.3f, 0.2f}, {0.9f, 0.6f}, Red, 0.6},
+          // Its shine may be sweeping across it, lightening a band of its face.
+          {"remove ads: red", "/Screen/RemoveAdsButton", {0.3f, 0.2f}, {0.9f, 0.6f}, Red, 0.35},
           {"the logo", "/Screen/Logo", kWhole0, kWhole1, Gold, 0.1}}},
         {"garage",
          {{"the bus on its stand", "/Screen/TouchArea", {0.3f, 0.3f}, {0.7f, 0.6f}, Gold, 0.3},
