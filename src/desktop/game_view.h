@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "desktop/player_session.h"
 #include "desktop/window.h"
+#include "overlay/overlay_painter.h"
 #include "render/draw_list.h"
 #include "render/gl_renderer.h"
 #include "render/scene_collector.h"
@@ -17,10 +19,12 @@ namespace desktop {
 
 class GameView {
 public:
-    // Needs the window's GL context; pictures are read from assets/pictures.
-    GameView(Window& window, const std::filesystem::path& assets);
+    // Needs the window's GL context; pictures are read from assets/pictures, problems logged to log.
+    GameView(Window& window, const std::filesystem::path& assets, platform::Log& log);
 
-    void Draw(platform::Engine& engine);
+    // The player's pointer gives the buttons their hover and pressed looks, and the touch regions
+    // are drawn over the driving screen; with_overlay false leaves the 3D view alone.
+    void Draw(platform::Engine& engine, PlayerSession& player, bool with_overlay = true);
     // A new run starts: nothing gathered from the last one carries over.
     void NewRun() { collector_.Reset(); }
 
@@ -29,6 +33,7 @@ private:
     render::SceneCollector collector_;
     render::DrawList list_;
     render::GlRenderer renderer_;
+    overlay::OverlayPainter painter_;
 };
 
 }  // namespace desktop

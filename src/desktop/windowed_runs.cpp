@@ -1,16 +1,16 @@
 #include "desktop/windowed_runs.h"
 
-#include <backends/imgui_impl_sdl.h>
-
 #include <chrono>
 #include <ostream>
 #include <thread>
 
 #include "desktop/frame_times.h"
 #include "desktop/game_view.h"
+#include "desktop/player_session.h"
 #include "engine/engine.h"
 #include "menus/GameModeSelection.h"
 #include "profile/Preferences.h"
+#include "services/ad_service.h"
 
 namespace desktop {
 
@@ -22,16 +22,10 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The window's own events: closing it, F11 for full screen. Returns false once it is closed.
-bool HandleWindowEvent(Window& window, const SDL_Event& event) {
-    ImGui_ImplSDL2_ProcessEvent(&event);
-    if (event.type == SDL_QUIT) return false;
-    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat)
-        window.ToggleFullscreen();
-    return true;
-}
-
 constexpr int kCareerMode = 1;
+// A player watches an ad for a while; the service's defaults suit scripts that skip through them.
+constexpr double kRewardedAdSeconds = 5;
+constexpr double kInterstitialAdSeconds = 5;
 
 }  // namespace
 
@@ -49,21 +43,21 @@ int PlayInWindow(Window& window, const scenario::RunOptions& options, const Wind
         out << "error: " << loaded.error() << "\n";
         return 1;
     }
-    GameView view(window, options.assets);
+    if (auto* ads = engine.service<platform::AdService>()) {
+        ads->settings().rewardedSeconds = kRewardedAdSeconds;
+        ads->settings().interstitialSeconds = kInterstitialAdSeconds;
+    }
+    PlayerSession player(input::DefaultSettingsPath(), engine.log());
+    GameView view(window, options.assets, engine.log());
     FrameTimes times;
     auto next = Clock::now();
     for (bool open = true; open;) {
         const auto start = Clock::now();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            open = HandleWindowEvent(window, event) && open;
-            // The player's keys, mouse, controller and touches go on to the game here, each event
-            // through input::DesktopInput::Handle(event, engine, window.drawableSize()).
-        }
-        // Once per frame, before the engine's frame: input::DesktopInput::Apply(engine).
+        open = player.HandleEvents(window, engine);
+        player.BeforeFrame(engine);
         engine.RunFrame();
-        // Once per frame, after it: audio::SoundOutput::Update(engine, engine.frameDuration()).
-        view.Draw(engine);
+        player.AfterFrame(engine, engine.frameDuration());
+        view.Draw(engine, player);
         window.Swap();
         times.Add(MillisecondsSince(start));
         // One engine frame per frame shown: where the display does not hold the pace, the loop does.
@@ -82,20 +76,26 @@ int PlayInWindow(Window& window, const scenario::RunOptions& options, const Wind
 int RunScenariosInWindow(Window& window, const std::vector<std::filesystem::path>& files,
                          scenario::RunOptions options, const WindowRunOptions& window_options,
                          std::ostream& out) {
-    GameView view(window, options.assets);
+    // The scripts' runs share the window's sound and input, with the default settings: a run
+    // plays the same whatever a player has set.
+    platform::Log desktop_log;
+    desktop_log.SetEcho(true);
+    PlayerSession player({}, desktop_log);
+    GameView view(window, options.assets, desktop_log);
     FrameTimes times;
     auto last = Clock::now();
     const auto show = [&](platform::Engine& engine) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) HandleWindowEvent(window, event);  // a script decides when it ends
-        view.Draw(engine);
+        player.HandleEvents(window, engine);  // a script decides when it ends, not the window
+        view.Draw(engine, player, window_options.overlay);
     };
     const auto before = options.prepare;
     options.prepare = [&, before](platform::Engine& engine) {
         if (before) before(engine);
         view.NewRun();
-        engine.SetFrameEndListener([&show, &window, &times, &last, &engine] {
+        engine.SetFrameEndListener([&show, &window, &times, &last, &player, &engine] {
+            player.AfterFrame(engine, engine.frameDuration());
             show(engine);
+            player.BeforeFrame(engine);
             window.Swap();
             times.Add(MillisecondsSince(last));
             last = Clock::now();

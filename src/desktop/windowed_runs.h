@@ -16,6 +16,8 @@ struct WindowRunOptions {
     std::filesystem::path screenshots;
     // Print the frame-time statistics at the end.
     bool framesReport = false;
+    // Draw the widgets over the 3D view; off, the window shows the city alone.
+    bool overlay = true;
 };
 
 // The gameplay scene at career level 1 of a fresh run (or the given profile), one engine frame per

@@ -99,6 +99,8 @@ TEST_P(Screenshots, TheScreenShowsTheCityWhereTheLayoutPutsIt) {
     std::filesystem::remove(png);
     desktop::WindowRunOptions window_options;
     window_options.screenshots = out_dir;
+    // These checks are on the 3D view, so the widgets are left out of its pictures.
+    window_options.overlay = false;
     std::ostringstream out;
     const int failures = desktop::RunScenariosInWindow(
         *window,
