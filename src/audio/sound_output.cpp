@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace audio {
@@ -20,6 +22,19 @@ void MixInto(void* mixer, Uint8* stream, int bytes) {
 float Towards(float from, float to, double frame_seconds) {
     const float share = static_cast<float>(std::clamp(frame_seconds * 8.0, 0.0, 1.0));
     return from + (to - from) * share;
+}
+
+// A machine with no sound card and no sound server (a build machine, a container): the other
+// drivers would only print their failures, so the silent one is taken at once. A driver the
+// environment names is always tried.
+bool NoSoundHere() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER") || fs::exists("/dev/snd", error))
+        return false;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return !runtime || !(fs::exists(fs::path(runtime) / "pulse" / "native", error) ||
+                         fs::exists(fs::path(runtime) / "pipewire-0", error));
 }
 
 }  // namespace
@@ -47,7 +62,7 @@ platform::Status SoundOutput::Open() {
     // SDL converts from our mono float samples to whatever the device takes.
     const auto open_device = [&] { return SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0); };
 
-    ownsSubsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    ownsSubsystem_ = !NoSoundHere() && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (ownsSubsystem_) device_ = open_device();
     if (device_ == 0) {
         // The silent driver: the game plays on the same, only unheard.
