@@ -22,6 +22,12 @@ constexpr const char* kSoftwareRasterThreads = "4";
 
 Window::Window(const std::string& title, glm::ivec2 size, Surface surface) {
     setenv("LP_NUM_THREADS", kSoftwareRasterThreads, 0);
+    // With no display named and no driver asked for, no window can open: said at once, before the
+    // display drivers try and print their own failures; a scenario draws offscreen.
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        if (surface == Surface::Display) throw NoWindow("no display");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw NoWindow(std::string("no display: ") + SDL_GetError());
     const std::string driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
