@@ -109,6 +109,7 @@ int RunScenariosInWindow(Window& window, const std::vector<std::filesystem::path
         show(engine);
         const std::filesystem::path file = window_options.screenshots / (name + ".png");
         const std::string failed = window.SaveBackBuffer(file);
+        if (failed.empty() && window_options.screenshotTaken) window_options.screenshotTaken(engine, name);
         window.Swap();
         last = Clock::now();
         return failed.empty() ? "screenshot saved: " + file.string()

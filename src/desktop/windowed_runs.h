@@ -3,7 +3,9 @@
 // the window on the engine's own deterministic clock, with screenshots and a frame report.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "desktop/window.h"
@@ -18,6 +20,8 @@ struct WindowRunOptions {
     bool framesReport = false;
     // Draw the widgets over the 3D view; off, the window shows the city alone.
     bool overlay = true;
+    // Told after each saved screenshot, while the engine still stands at the frame it shows.
+    std::function<void(platform::Engine& engine, const std::string& name)> screenshotTaken;
 };
 
 // The gameplay scene at career level 1 of a fresh run (or the given profile), one engine frame per
