@@ -29,6 +29,16 @@ constexpr double kInterstitialAdSeconds = 5;
 
 }  // namespace
 
+bool PlayFrame(Window& window, platform::Engine& engine, PlayerSession& player, GameView& view) {
+    const bool open = player.HandleEvents(window, engine);
+    player.BeforeFrame(engine);
+    engine.RunFrame();
+    player.AfterFrame(engine, engine.frameDuration());
+    view.Draw(engine, player);
+    window.Swap();
+    return open;
+}
+
 int PlayInWindow(Window& window, const scenario::RunOptions& options, const WindowRunOptions& window_options,
                  std::ostream& out) {
     platform::EngineSettings settings;
@@ -53,12 +63,7 @@ int PlayInWindow(Window& window, const scenario::RunOptions& options, const Wind
     auto next = Clock::now();
     for (bool open = true; open;) {
         const auto start = Clock::now();
-        open = player.HandleEvents(window, engine);
-        player.BeforeFrame(engine);
-        engine.RunFrame();
-        player.AfterFrame(engine, engine.frameDuration());
-        view.Draw(engine, player);
-        window.Swap();
+        open = PlayFrame(window, engine, player, view);
         times.Add(MillisecondsSince(start));
         // One engine frame per frame shown: where the display does not hold the pace, the loop does.
         next += std::chrono::duration_cast<Clock::duration>(

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/game_view.h"
+#include "desktop/player_session.h"
 #include "desktop/window.h"
 #include "scenario/runner.h"
 
@@ -23,6 +25,10 @@ struct WindowRunOptions {
     // Told after each saved screenshot, while the engine still stands at the frame it shows.
     std::function<void(platform::Engine& engine, const std::string& name)> screenshotTaken;
 };
+
+// One frame of play as the window runs it: the player's events, their controls, the engine's frame,
+// its sounds, and its picture drawn and shown. Returns false once the window is closed.
+bool PlayFrame(Window& window, platform::Engine& engine, PlayerSession& player, GameView& view);
 
 // The gameplay scene at career level 1 of a fresh run (or the given profile), one engine frame per
 // picture shown, until the window is closed. Returns the exit code.
