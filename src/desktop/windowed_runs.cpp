@@ -29,6 +29,16 @@ constexpr double kInterstitialAdSeconds = 5;
 
 }  // namespace
 
+bool PlayFrame(Window& window, platform::Engine& engine, PlayerSession& player, GameView& view) {
+    const bool open = player.HandleEvents(window, engine);
+    player.BeforeFrame(engine);
+    engine.RunFrame();
+    player.AfterFrame(engine, engine.frameDuration());
+    view.Draw(engine, player);
+    window.Swap();
+    return open;
+}
+
 int PlayInWindow(Window& window, const scenario::RunOptions& options, const WindowRunOptions& window_options,
                  std::ostream& out) {
     platform::EngineSettings settings;
@@ -53,12 +63,7 @@ int PlayInWindow(Window& window, const scenario::RunOptions& options, const Wind
     auto next = Clock::now();
     for (bool open = true; open;) {
         const auto start = Clock::now();
-        open = player.HandleEvents(window, engine);
-        player.BeforeFrame(engine);
-        engine.RunFrame();
-        player.AfterFrame(engine, engine.frameDuration());
-        view.Draw(engine, player);
-        window.Swap();
+        open = PlayFrame(window, engine, player, view);
         times.Add(MillisecondsSince(start));
         // One engine frame per frame shown: where the display does not hold the pace, the loop does.
         next += std::chrono::duration_cast<Clock::duration>(
@@ -109,6 +114,7 @@ int RunScenariosInWindow(Window& window, const std::vector<std::filesystem::path
         show(engine);
         const std::filesystem::path file = window_options.screenshots / (name + ".png");
         const std::string failed = window.SaveBackBuffer(file);
+        if (failed.empty() && window_options.screenshotTaken) window_options.screenshotTaken(engine, name);
         window.Swap();
         last = Clock::now();
         return failed.empty() ? "screenshot saved: " + file.string()

@@ -3,9 +3,13 @@
 // the window on the engine's own deterministic clock, with screenshots and a frame report.
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
+#include "desktop/game_view.h"
+#include "desktop/player_session.h"
 #include "desktop/window.h"
 #include "scenario/runner.h"
 
@@ -18,7 +22,13 @@ struct WindowRunOptions {
     bool framesReport = false;
     // Draw the widgets over the 3D view; off, the window shows the city alone.
     bool overlay = true;
+    // Told after each saved screenshot, while the engine still stands at the frame it shows.
+    std::function<void(platform::Engine& engine, const std::string& name)> screenshotTaken;
 };
+
+// One frame of play as the window runs it: the player's events, their controls, the engine's frame,
+// its sounds, and its picture drawn and shown. Returns false once the window is closed.
+bool PlayFrame(Window& window, platform::Engine& engine, PlayerSession& player, GameView& view);
 
 // The gameplay scene at career level 1 of a fresh run (or the given profile), one engine frame per
 // picture shown, until the window is closed. Returns the exit code.

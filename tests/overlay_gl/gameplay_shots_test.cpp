@@ -269,7 +269,7 @@ TEST_F(WideGameplayShots, TheDrivingScreenSpreadsToTheEdgesOfAWideWindow) {
         {"/HUD/ControlButtons/ControllerBtn/SteerLeft", {110, 610}},
         {"/HUD/ControlButtons/ControllerBtn/Accelerate", {1810, 610}},
         {"/HUD/DashboardBtn", {960, 660}},
-        {"/HUD/MiniMap", {1790, 590}},
+        {"/HUD/MiniMap", {1790, 390}},  // above the pedals
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
