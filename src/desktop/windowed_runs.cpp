@@ -8,8 +8,6 @@
 #include "desktop/game_view.h"
 #include "desktop/player_session.h"
 #include "engine/engine.h"
-#include "menus/GameModeSelection.h"
-#include "profile/Preferences.h"
 #include "services/ad_service.h"
 
 namespace desktop {
@@ -22,7 +20,6 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-constexpr int kCareerMode = 1;
 // A player watches an ad for a while; the service's defaults suit scripts that skip through them.
 constexpr double kRewardedAdSeconds = 5;
 constexpr double kInterstitialAdSeconds = 5;
@@ -46,10 +43,8 @@ int PlayInWindow(Window& window, const scenario::RunOptions& options, const Wind
     settings.assets = options.assets;
     settings.seed = options.seed;
     platform::Engine engine(settings);
-    // Until the menus come first, the window opens on a career trip from the stored level.
-    GameModeSelection::mode = kCareerMode;
-    if (!options.store) Preferences::Instance()->Level(0);
-    if (const platform::Status loaded = engine.LoadScene("Gameplay"); !loaded) {
+    // The game opens where a player meets it: the splash, then the menus.
+    if (const platform::Status loaded = engine.LoadScene("Splash"); !loaded) {
         out << "error: " << loaded.error() << "\n";
         return 1;
     }
