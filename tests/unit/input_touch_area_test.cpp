@@ -9,26 +9,13 @@
 #include "engine/engine.h"
 #include "engine/scene_library.h"
 #include "input/desktop_input.h"
+#include "sdl_test_events.h"
 #include "setup/game_setup.h"
 #include "ui/widgets.h"
 
 namespace {
 
 constexpr glm::ivec2 kWindow{1280, 720};
-
-SDL_Event Mouse(Uint32 type, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.x = x;
-        e.motion.y = y;
-    } else {
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-    }
-    return e;
-}
 
 // A touch area in the window's left half bound to the drag control, which turns the pivot about
 // the world's up axis by a tenth of a degree per pixel across.
@@ -66,27 +53,27 @@ protected:
 };
 
 TEST_F(TouchAreaInputTest, TheDragLastsFromTheMouseGoingDownOnTheAreaToItsRelease) {
-    Send(Mouse(SDL_MOUSEMOTION, 100, 300));
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 300));
-    Send(Mouse(SDL_MOUSEMOTION, 130, 300));
+    Send(MouseEvent(SDL_MOUSEMOTION, 100, 300));
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 100, 300));
+    Send(MouseEvent(SDL_MOUSEMOTION, 130, 300));
     engine_.RunFrame();
     EXPECT_NEAR(Degrees(), 3, 1e-3) << "30 pixels across, held";
     // Dragged off the area, the hold goes on until the button comes up, far off it.
-    Send(Mouse(SDL_MOUSEMOTION, 900, 300));
+    Send(MouseEvent(SDL_MOUSEMOTION, 900, 300));
     engine_.RunFrame();
     EXPECT_NEAR(Degrees(), 80, 1e-3);
-    Send(Mouse(SDL_MOUSEBUTTONUP, 900, 300));
-    Send(Mouse(SDL_MOUSEMOTION, 1000, 300));
+    Send(MouseEvent(SDL_MOUSEBUTTONUP, 900, 300));
+    Send(MouseEvent(SDL_MOUSEMOTION, 1000, 300));
     engine_.RunFrame();
     EXPECT_NEAR(Degrees(), 80, 1e-3) << "let go: moving turns nothing";
 }
 
 TEST_F(TouchAreaInputTest, AMouseGoingDownOffTheAreaHoldsNothing) {
-    Send(Mouse(SDL_MOUSEMOTION, 700, 300));
-    Send(Mouse(SDL_MOUSEBUTTONDOWN, 700, 300));
-    Send(Mouse(SDL_MOUSEMOTION, 600, 300));
+    Send(MouseEvent(SDL_MOUSEMOTION, 700, 300));
+    Send(MouseEvent(SDL_MOUSEBUTTONDOWN, 700, 300));
+    Send(MouseEvent(SDL_MOUSEMOTION, 600, 300));
     engine_.RunFrame();
-    Send(Mouse(SDL_MOUSEBUTTONUP, 600, 300));
+    Send(MouseEvent(SDL_MOUSEBUTTONUP, 600, 300));
     EXPECT_NEAR(Degrees(), 0, 1e-3);
 }
 
