@@ -78,7 +78,14 @@ Result<N> NumberAs(const Value& v, std::string_view expected, NonFinite non_fini
     };
     if (!v.IsNumber()) return refuse(false);
     // Written so that nan fails the range test too.
-    const auto within = [](auto n) { return n >= Limits::lowest() && n <= Limits::max(); };
+    const auto within = [](auto n) {
+        using T = decltype(n);
+        // A float is compared with the type's bounds as the nearest floats to them.
+        if constexpr (std::is_floating_point_v<T>)
+            return n >= static_cast<T>(Limits::lowest()) && n <= static_cast<T>(Limits::max());
+        else
+            return n >= Limits::lowest() && n <= Limits::max();
+    };
     if constexpr (std::is_integral_v<N>) {
         // A fraction is the wrong kind; a float too large for the type is, above all, out of range.
         if (v.IsFloat()) return refuse(!within(v.AsNumber()));

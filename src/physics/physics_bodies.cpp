@@ -33,9 +33,6 @@ constexpr int kColliderObject = 1;
 constexpr int kBodyObject = 2;
 
 constexpr float kGravity = -9.81f;
-// How near solid colliders must come for their contact to begin: a body at rest on another may
-// hover a little above it.
-constexpr float kSolidTouch = 0.01f;
 constexpr float kBoxMargin = 0.04f;  // Bullet's default, taken from inside the box
 constexpr float kThinnest = 1e-4f;   // no volume is thinner than this
 constexpr float kLightest = 1e-3f;   // a dynamic body weighs at least a gram
