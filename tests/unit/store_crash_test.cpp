@@ -63,22 +63,8 @@ void ScriptFlush(int n) {
 
 // Every key the script writes, each bus's ownership key among them.
 std::vector<std::string> ScriptKeys() {
-    std::vector<std::string> keys = {kFlushKey,
-                                     "level",
-                                     "levelUnlock",
-                                     "ParkingLevelUnlock",
-                                     "SchoollevelUnlock",
-                                     "HurdlelevelUnlock",
-                                     "cash",
-                                     "rateUs",
-                                     "control",
-                                     "coins",
-                                     "removeads",
-                                     "inapp",
-                                     "currentBus",
-                                     "BoughtThingsIndex",
-                                     "unlockall",
-                                     "_Instructions"};
+    std::vector<std::string> keys = {kFlushKey};
+    keys.insert(keys.end(), ProfileValueKeys().begin(), ProfileValueKeys().end());
     for (int bus = 0; bus < kBuses; ++bus) keys.push_back("BusLocked" + std::to_string(bus));
     return keys;
 }

@@ -64,6 +64,26 @@ inline fs::path WithSuffix(const fs::path& file, const char* suffix) {
     return fs::path(file.string() + suffix);
 }
 
+// The profile's keys as the store holds them, each bus's ownership key ("BusLockedN") aside.
+inline const std::vector<std::string>& ProfileValueKeys() {
+    static const std::vector<std::string> keys = {"level",
+                                                  "levelUnlock",
+                                                  "ParkingLevelUnlock",
+                                                  "SchoollevelUnlock",
+                                                  "HurdlelevelUnlock",
+                                                  "cash",
+                                                  "rateUs",
+                                                  "control",
+                                                  "coins",
+                                                  "removeads",
+                                                  "inapp",
+                                                  "currentBus",
+                                                  "BoughtThingsIndex",
+                                                  "unlockall",
+                                                  "_Instructions"};
+    return keys;
+}
+
 // Whether name is FILE.unreadable-YYYYMMDD-HHMMSS, perhaps with a -N counter after it.
 inline bool IsKeptAsideName(const std::string& name, const std::string& file = "profile.db") {
     const std::string prefix = file + ".unreadable-";

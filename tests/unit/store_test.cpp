@@ -626,22 +626,11 @@ TEST(DefaultStorePath, FollowsTheDataDirectoryOfTheUser) {
 // A kill at any moment leaves the store as one flush left it, never a mix of two.
 
 const std::vector<std::string>& ProfileKeys() {
-    static const std::vector<std::string> keys = {"level",
-                                                  "levelUnlock",
-                                                  "ParkingLevelUnlock",
-                                                  "SchoollevelUnlock",
-                                                  "HurdlelevelUnlock",
-                                                  "cash",
-                                                  "rateUs",
-                                                  "control",
-                                                  "coins",
-                                                  "removeads",
-                                                  "inapp",
-                                                  "currentBus",
-                                                  "BoughtThingsIndex",
-                                                  "BusLocked0",
-                                                  "unlockall",
-                                                  "_Instructions"};
+    static const std::vector<std::string> keys = [] {
+        std::vector<std::string> all = ProfileValueKeys();
+        all.push_back("BusLocked0");
+        return all;
+    }();
     return keys;
 }
 
