@@ -20,11 +20,17 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A player watches an ad for a while; the service's defaults suit scripts that skip through them.
 constexpr double kRewardedAdSeconds = 5;
 constexpr double kInterstitialAdSeconds = 5;
 
 }  // namespace
+
+void ShowAdsAsToAPlayer(platform::Engine& engine) {
+    if (auto* ads = engine.service<platform::AdService>()) {
+        ads->settings().rewardedSeconds = kRewardedAdSeconds;
+        ads->settings().interstitialSeconds = kInterstitialAdSeconds;
+    }
+}
 
 bool PlayFrame(Window& window, platform::Engine& engine, PlayerSession& player, GameView& view) {
     const bool open = player.HandleEvents(window, engine);
@@ -48,10 +54,7 @@ int PlayInWindow(Window& window, const scenario::RunOptions& options, const Wind
         out << "error: " << loaded.error() << "\n";
         return 1;
     }
-    if (auto* ads = engine.service<platform::AdService>()) {
-        ads->settings().rewardedSeconds = kRewardedAdSeconds;
-        ads->settings().interstitialSeconds = kInterstitialAdSeconds;
-    }
+    ShowAdsAsToAPlayer(engine);
     PlayerSession player(input::DefaultSettingsPath(), engine.log());
     GameView view(window, options.assets, engine.log());
     FrameTimes times;

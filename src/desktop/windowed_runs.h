@@ -26,6 +26,10 @@ struct WindowRunOptions {
     std::function<void(platform::Engine& engine, const std::string& name)> screenshotTaken;
 };
 
+// The simulated ads last as long as a player watches them (the service's defaults suit scripts that
+// skip through them).
+void ShowAdsAsToAPlayer(platform::Engine& engine);
+
 // One frame of play as the window runs it: the player's events, their controls, the engine's frame,
 // its sounds, and its picture drawn and shown. Returns false once the window is closed.
 bool PlayFrame(Window& window, platform::Engine& engine, PlayerSession& player, GameView& view);
