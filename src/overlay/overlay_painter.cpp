@@ -25,6 +25,9 @@ constexpr float kDisabledAlpha = 0.6f;
 // The texture property whose offset moves what a material shows.
 constexpr const char* kMainTexture = "_MainTex";
 constexpr float kStreakShare = 0.5f;
+// The buttons' pictures keep a margin round them, a share of their height, for their edge and
+// shadow: a shine stays inside it, on the button itself.
+constexpr float kPictureMargin = 0.08f;
 
 // How a widget is drawn for being (or being the label of) a button under the pointer or not.
 Look LookOf(const platform::SceneObject& object, const platform::Button* hovered, bool pointer_down) {
@@ -52,15 +55,16 @@ WindowRect Shrunk(const WindowRect& r, float share) {
 // A material's picture slides with its texture offset (a button's shine sweeping across): a
 // streak kStreakShare of the widget's width, moved from the middle by the offset, a share of the
 // widget's size the other way (the offset says where the picture is read from), and clipped to the
-// widget. So a sweep's streak comes in at one edge and goes out at the other, and at its ends
-// (offsets of +-0.7) it is wholly off the widget.
+// widget within its picture's margin. So a sweep's streak comes in at one edge and goes out at the
+// other, and at its ends (offsets of +-0.7) it is wholly off the widget.
 void DrawSliding(PaintKit& kit, const platform::Material& material, const std::string& picture,
                  const WindowRect& rect, ImU32 tint) {
     const glm::vec2 offset = material.TextureOffset(kMainTexture);
     // Texture rows count upwards, the window's downwards.
     const glm::vec2 centre = rect.centre() + glm::vec2(-offset.x, offset.y) * rect.size();
     const glm::vec2 half = glm::vec2(rect.size().x * kStreakShare, rect.size().y) * 0.5f;
-    kit.list.PushClipRect(Im(rect.min), Im(rect.max), true);
+    const glm::vec2 margin(rect.size().y * kPictureMargin);
+    kit.list.PushClipRect(Im(rect.min + margin), Im(rect.max - margin), true);
     DrawPicture(kit, picture, {centre - half, centre + half}, tint);
     kit.list.PopClipRect();
 }

@@ -159,6 +159,24 @@ TEST_F(GameplayShots, TheDrivingScreenShowsItsControlsDashboardAndMinimap) {
     EXPECT_GT(gauge.g, gauge.r + 0.3f) << "a full tank's gauge is green";
 }
 
+TEST_F(GameplayShots, ALevelOpensBehindItsInterstitialUntilItsCloseButtonIsClicked) {
+    LoadGameplay(1, 1);
+    engine().RunFor(0.5);
+    ASSERT_NE(platform::AdService::Of(engine()).fullScreen(), nullptr) << "the level start's interstitial";
+    Shot("level_start_interstitial");
+    const glm::vec2 close = overlay::CloseButtonRect(window()).centre();
+    const glm::vec2 skip = RectOf("/CutScene/TicketScreen/SkipButton").centre();
+    EXPECT_EQ(overlay::ButtonAt(engine(), skip, window()), nullptr) << "it shields the buttons";
+    EXPECT_FALSE(overlay::PressAt(engine(), close, window())) << "no close button yet";
+    engine().RunFor(overlay::kCloseAfterSeconds);
+    ASSERT_NE(platform::AdService::Of(engine()).fullScreen(), nullptr);
+    Shot("level_start_interstitial_close");
+    EXPECT_TRUE(overlay::PressAt(engine(), close, window()));
+    EXPECT_EQ(platform::AdService::Of(engine()).fullScreen(), nullptr);
+    EXPECT_EQ(overlay::ButtonAt(engine(), skip, window()),
+              engine().Find("/CutScene/TicketScreen/SkipButton")->Get<platform::Button>());
+}
+
 TEST_F(GameplayShots, TheRoutePanelWaitsBehindTheTicketSaleThenItsOkClosesIt) {
     const char* kOk = "/HUD/Instructionpanel/CloseButton";
     LoadGameplay(1, 1);
