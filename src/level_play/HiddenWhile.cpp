@@ -7,6 +7,10 @@ void HiddenWhile::Describe(platform::TypeBuilder<HiddenWhile>& t) {
 }
 
 void HiddenWhile::OnLateFrame() {
+    if (!group) {
+        SetEnabled(false);  // one error line, not one a frame
+        group.Require();
+    }
     const platform::SceneObject* over = cover.get();
     group->alpha = over && over->live() ? 0.0f : 1.0f;
 }

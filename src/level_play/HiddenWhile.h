@@ -12,7 +12,7 @@
 class HiddenWhile : public platform::Component {
 public:
     platform::ObjectRef cover;                            // while live, the group is hidden
-    platform::ComponentRef<platform::CanvasGroup> group;  // the panel's own fade
+    platform::ComponentRef<platform::CanvasGroup> group;  // the panel's own fade; none: switched off
 
     static void Describe(platform::TypeBuilder<HiddenWhile>& t);
 
