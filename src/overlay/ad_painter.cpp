@@ -1,5 +1,6 @@
 #include "overlay/ad_painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,6 +68,9 @@ void DrawFullScreen(PaintKit& kit, const platform::FullScreenAd& ad, glm::ivec2 
         DrawText(kit, "Reward in " + std::to_string(left) + " s", words, 28 * s, Packed(kWhite));
         return;
     }
+    // The player can always read when the game comes back, with or without the close button.
+    DrawText(kit, "goes away by itself in " + std::to_string(std::max(left, 1)) + " s",
+             Band(screen, 0.5f, 0.56f), 22 * s, Packed(kSoft, 0.8f));
     if (!CloseButtonShown(ad, kit.engine)) {
         const WindowRect corner = CloseButtonRect(window);
         const WindowRect words{{corner.min.x - 160 * s, corner.min.y}, {corner.max.x, corner.max.y}};

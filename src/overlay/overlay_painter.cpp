@@ -5,6 +5,7 @@
 #include "overlay/ad_painter.h"
 #include "overlay/ad_placeholders.h"
 #include "overlay/driving_display_extras.h"
+#include "overlay/figure_spacing.h"
 #include "overlay/minimap_extras.h"
 #include "overlay/paint_kit.h"
 #include "overlay/pointer.h"
@@ -21,6 +22,12 @@ constexpr float kHoverLight = 1.12f;
 constexpr float kPressedDark = 0.78f;
 constexpr float kPressedShrink = 0.04f;
 constexpr float kDisabledAlpha = 0.6f;
+// The texture property whose offset moves what a material shows.
+constexpr const char* kMainTexture = "_MainTex";
+constexpr float kStreakShare = 0.5f;
+// The buttons' pictures keep a margin round them, a share of their height, for their edge and
+// shadow: a shine stays inside it, on the button itself.
+constexpr float kPictureMargin = 0.08f;
 
 // How a widget is drawn for being (or being the label of) a button under the pointer or not.
 Look LookOf(const platform::SceneObject& object, const platform::Button* hovered, bool pointer_down) {
@@ -45,6 +52,23 @@ WindowRect Shrunk(const WindowRect& r, float share) {
     return {r.min + by, r.max - by};
 }
 
+// A material's picture slides with its texture offset (a button's shine sweeping across): a
+// streak kStreakShare of the widget's width, moved from the middle by the offset, a share of the
+// widget's size the other way (the offset says where the picture is read from), and clipped to the
+// widget within its picture's margin. So a sweep's streak comes in at one edge and goes out at the
+// other, and at its ends (offsets of +-0.7) it is wholly off the widget.
+void DrawSliding(PaintKit& kit, const platform::Material& material, const std::string& picture,
+                 const WindowRect& rect, ImU32 tint) {
+    const glm::vec2 offset = material.TextureOffset(kMainTexture);
+    // Texture rows count upwards, the window's downwards.
+    const glm::vec2 centre = rect.centre() + glm::vec2(-offset.x, offset.y) * rect.size();
+    const glm::vec2 half = glm::vec2(rect.size().x * kStreakShare, rect.size().y) * 0.5f;
+    const glm::vec2 margin(rect.size().y * kPictureMargin);
+    kit.list.PushClipRect(Im(rect.min + margin), Im(rect.max - margin), true);
+    DrawPicture(kit, picture, {centre - half, centre + half}, tint);
+    kit.list.PopClipRect();
+}
+
 void DrawImage(PaintKit& kit, const platform::Image& image, const LaidWidget& widget, Look look) {
     platform::Color tint = image.color;
     WindowRect rect = widget.rect;
@@ -64,7 +88,11 @@ void DrawImage(PaintKit& kit, const platform::Image& image, const LaidWidget& wi
         rect.max.x = rect.min.x + rect.size().x * fill;
         uv_max.x = fill;
     }
-    DrawPicture(kit, image.picture, rect, Packed(tint, widget.alpha), uv_min, uv_max);
+    if (const auto* material = widget.object->Get<platform::Material>(); material && material->enabled())
+        DrawSliding(kit, *material, material->texture.empty() ? image.picture : material->texture, rect,
+                    Packed(tint, widget.alpha));
+    else
+        DrawPicture(kit, image.picture, rect, Packed(tint, widget.alpha), uv_min, uv_max);
     // An invisible picture (a touch area) stays invisible under the pointer too.
     if (look == Look::Hover && image.color.a > 0) {
         const float round = std::min(rect.size().x, rect.size().y) * 0.3f;
@@ -80,7 +108,7 @@ void DrawWidget(PaintKit& kit, const LaidWidget& widget, Look look) {
     if (const auto* text = object.Get<platform::Text>(); text && text->enabled()) {
         platform::Color colour = look == Look::Disabled ? Greyed(text->color) : text->color;
         WindowRect rect = look == Look::Pressed ? Shrunk(widget.rect, kPressedShrink) : widget.rect;
-        DrawText(kit, text->text, rect, static_cast<float>(text->fontSize) * widget.scale,
+        DrawText(kit, SpacedFigure(text->text), rect, static_cast<float>(text->fontSize) * widget.scale,
                  Packed(colour, widget.alpha), AlignNamed(text->alignment));
     }
 }

@@ -6,8 +6,10 @@ namespace overlay {
 
 namespace {
 
-// Whether the widget stops the pointer: it shows a picture or is a button.
+// Whether the widget stops the pointer: it shows a picture or is a button, and its canvas groups
+// have not faded it out altogether (a hidden panel is not there for the player).
 bool Catches(const LaidWidget& widget) {
+    if (widget.alpha <= 0) return false;
     if (const auto* button = widget.object->Get<platform::Button>(); button && button->enabled()) return true;
     const auto* image = widget.object->Get<platform::Image>();
     return image && image->enabled() && widget.alpha * image->color.a > 0;

@@ -1,7 +1,8 @@
 #pragma once
 // What a click or a touch lands on. The topmost visible widget under the pointer takes it: a
-// panel's picture shields the buttons behind it, a text does not. Only a button that is live,
-// enabled and interactable is pressed; a full-screen ad takes every touch but its close button's.
+// panel's picture shields the buttons behind it, a text does not, nor does a widget faded out
+// altogether. Only a button that is live, enabled and interactable is pressed; a full-screen ad
+// takes every touch but its close button's.
 // No window, no GL: the hit test runs on the same layout the overlay draws.
 
 #include <glm/glm.hpp>

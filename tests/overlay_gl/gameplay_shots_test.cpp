@@ -159,6 +159,67 @@ TEST_F(GameplayShots, TheDrivingScreenShowsItsControlsDashboardAndMinimap) {
     EXPECT_GT(gauge.g, gauge.r + 0.3f) << "a full tank's gauge is green";
 }
 
+TEST_F(GameplayShots, ALevelOpensBehindItsInterstitialUntilItsCloseButtonIsClicked) {
+    LoadGameplay(1, 1);
+    engine().RunFor(0.5);
+    ASSERT_NE(platform::AdService::Of(engine()).fullScreen(), nullptr) << "the level start's interstitial";
+    Shot("level_start_interstitial");
+    const glm::vec2 close = overlay::CloseButtonRect(window()).centre();
+    const glm::vec2 skip = RectOf("/CutScene/TicketScreen/SkipButton").centre();
+    EXPECT_EQ(overlay::ButtonAt(engine(), skip, window()), nullptr) << "it shields the buttons";
+    EXPECT_FALSE(overlay::PressAt(engine(), close, window())) << "no close button yet";
+    engine().RunFor(overlay::kCloseAfterSeconds);
+    ASSERT_NE(platform::AdService::Of(engine()).fullScreen(), nullptr);
+    Shot("level_start_interstitial_close");
+    EXPECT_TRUE(overlay::PressAt(engine(), close, window()));
+    EXPECT_EQ(platform::AdService::Of(engine()).fullScreen(), nullptr);
+    EXPECT_EQ(overlay::ButtonAt(engine(), skip, window()),
+              engine().Find("/CutScene/TicketScreen/SkipButton")->Get<platform::Button>());
+}
+
+TEST_F(GameplayShots, TheRoutePanelWaitsBehindTheTicketSaleThenItsOkClosesIt) {
+    const char* kOk = "/HUD/Instructionpanel/CloseButton";
+    LoadGameplay(1, 1);
+    ASSERT_TRUE(RunUntil([&] { return !platform::AdService::Of(engine()).fullScreen(); }, 10));
+    engine().RunFor(1);
+    ASSERT_TRUE(engine().Find("/HUD/Instructionpanel")->live()) << "the set-up has opened it";
+    Shot("ticket_sale");
+    EXPECT_FALSE(Covered("/HUD/Instructionpanel")) << "the cutscene is seen, not the route panel";
+    EXPECT_EQ(overlay::ButtonAt(engine(), RectOf(kOk).centre(), window()), nullptr);
+
+    // A skip brings the start screen, over the route panel until the player starts.
+    Click("/CutScene/TicketScreen/SkipButton");
+    engine().RunFrame();
+    EXPECT_NE(overlay::ButtonAt(engine(), RectOf(kOk).centre(), window()),
+              engine().Find(kOk)->Get<platform::Button>());
+    Click("/StartScreen/StartButton");
+    engine().RunFrame();
+    Shot("route_panel");
+    EXPECT_TRUE(Covered("/HUD/Instructionpanel"));
+    Click(kOk);
+    EXPECT_FALSE(engine().Find("/HUD/Instructionpanel")->live());
+    EXPECT_TRUE(engine().Find("/HUD/StartEngineButton")->live());
+}
+
+TEST_F(GameplayShots, ATankRunDryWhileTheRouteIsUpBringsTheFuelPanelOverIt) {
+    LoadGameplay(1, 1);
+    ASSERT_TRUE(RunUntil([&] { return !platform::AdService::Of(engine()).fullScreen(); }, 10));
+    Click("/CutScene/TicketScreen/SkipButton");
+    engine().RunFrame();
+    Click("/StartScreen/StartButton");
+    engine().RunFrame();
+    ASSERT_TRUE(DrawnAt("/HUD/Instructionpanel/CloseButton"));
+    platform::Vehicle::ActivePlayerVehicle(engine())->fuelTank = 0;
+    ASSERT_TRUE(RunUntil([&] { return engine().Find("/HUD/fuelPanel")->live(); }, 10));
+    ASSERT_TRUE(RunUntil([&] { return !platform::AdService::Of(engine()).fullScreen(); }, 10));
+    EXPECT_TRUE(engine().Find("/HUD/Instructionpanel")->live());
+    for (const char* path : {"/HUD/fuelPanel/FillButton", "/HUD/fuelPanel/GiveUpButton"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(overlay::ButtonAt(engine(), RectOf(path).centre(), window()),
+                  engine().Find(path)->Get<platform::Button>());
+    }
+}
+
 TEST_F(GameplayShots, ThePausePanelComesAfterItsInterstitialWithTheMediumRectangle) {
     StartDriving(1, 0);
     Click("/HUD/pauseBtn");

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/scene_library.h"
@@ -23,7 +25,8 @@ constexpr glm::vec4 kBlack{0, 0, 0, 1};
 // 250,50 to 350,150 in front of Under; Half 540,310 to 740,410 with its left half drawn; Rising
 // 1130,520 to 1230,720 with its bottom quarter drawn; Faded 50,570 to 150,670; Missing 900,50 to
 // 1000,150; Words 440,500 to 840,600; the buttons Go 400,200 to 500,260 and Locked 600,200 to
-// 700,260. "dim" is a plain white picture, so its tint is the colour drawn.
+// 700,260, and Shiny 860,300 to 1060,380 with its shine over it. "dim" is a plain white picture, so
+// its tint is the colour drawn.
 const char* kWidgets = R"({"objects": [
   {"name": "Back", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
      {"name": "Under", "components": [{"type": "RectLayout", "anchor": [0, 1], "position": [300, -100], "size": [100, 100]},
@@ -56,7 +59,12 @@ const char* kWidgets = R"({"objects": [
         {"type": "Image", "picture": "dim", "color": [0.5, 0.5, 0.5, 1]}, {"type": "Button"}]},
      {"name": "Locked", "components": [
         {"type": "RectLayout", "anchor": [0, 1], "position": [650, -230], "size": [100, 60]},
-        {"type": "Image", "picture": "dim", "color": [1, 0, 0, 1]}, {"type": "Button", "interactable": false}]}]}
+        {"type": "Image", "picture": "dim", "color": [1, 0, 0, 1]}, {"type": "Button", "interactable": false}]},
+     {"name": "Shiny", "components": [
+        {"type": "RectLayout", "anchor": [0, 1], "position": [960, -340], "size": [200, 80]}, {"type": "Button"}],
+      "children": [{"name": "Shine", "components": [
+        {"type": "RectLayout", "size": [200, 80]}, {"type": "Image", "picture": "shine", "color": [1, 1, 1, 1]},
+        {"type": "Material", "texture": "shine"}]}]}]}
 ]})";
 
 class OverlayDrawTest : public ::testing::Test {
@@ -162,6 +170,47 @@ TEST_F(OverlayDrawTest, AButtonLooksLighterUnderThePointerAndDarkerPressed) {
     EXPECT_LT(pressed, 0.45f);
     Draw({650, 230}, true);
     ExpectColour(At(650, 230), {0.15f, 0.15f, 0.15f}, "a greyed-out button does not answer the pointer");
+}
+
+TEST_F(OverlayDrawTest, AShineSweepsAcrossItsButtonWithItsMaterialsOffsetAndStaysInsideIt) {
+    platform::Material& material = engine_->Find("/Front/Shiny/Shine")->Require<platform::Material>();
+    constexpr int kRow = 340, kLeft = 860, kRight = 1060;
+    // The brightest column of the button's middle row, and the brightest pixel beside the button.
+    const auto sample = [&](float offset) {
+        material.SetTextureOffset("_MainTex", {offset, 0});
+        Draw();
+        int brightest = -1;
+        float peak = 0.05f, beside = 0;
+        for (int x = kLeft - 150; x < kRight + 150; ++x) {
+            const float light = At(x, kRow).g;
+            if (x < kLeft - 1 || x > kRight + 1) beside = std::max(beside, light);
+            if (light > peak) {
+                peak = light;
+                brightest = x;
+            }
+        }
+        return std::pair{brightest, beside};
+    };
+    struct Case {
+        float offset;
+        int column;  // where the streak's middle is drawn: -1 for nowhere
+    };
+    // A sweep writes 0.6 down to -0.7: the streak comes in at the left edge and goes out at the
+    // right; at rest (-0.7) it is wholly off the button.
+    for (const Case c : {Case{0.3f, 900}, Case{0, 960}, Case{-0.3f, 1020}, Case{-0.7f, -1}}) {
+        SCOPED_TRACE(c.offset);
+        const auto [column, beside] = sample(c.offset);
+        if (c.column < 0)
+            EXPECT_EQ(column, -1) << "nothing of the shine shows";
+        else
+            EXPECT_NEAR(column, c.column, 6);
+        EXPECT_LT(beside, 0.02f) << "the shine is clipped to its button";
+    }
+    // Its middle on the left edge: only the half over the button shows, brightest at the edge.
+    const auto [entering, beside] = sample(0.5f);
+    EXPECT_GE(entering, kLeft);
+    EXPECT_LT(entering, kLeft + 8);
+    EXPECT_LT(beside, 0.02f);
 }
 
 TEST_F(OverlayDrawTest, TheFadersOverlayCoversEverythingDuringATransitionAdsToo) {
