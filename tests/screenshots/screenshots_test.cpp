@@ -188,6 +188,12 @@ const std::vector<OverlayScreen>& OverlayScreens() {
           {"/HUD/LevelFialedPaned/ReplayButton", ButtonBlue, 0.4},
           {"/HUD/LevelFialedPaned/Title", PanelGlass, 0.3}}},
         {"fuel_panel", {{"/HUD/fuelPanel", PanelGlass, 0.3}, {"/HUD/DashboardBtn", PanelGlass, 0.4}}},
+        {"route_panel",
+         {{"/HUD/Instructionpanel/CloseButton", ButtonBlue, 0.4},
+          {"/HUD/Instructionpanel", PanelGlass, 0.3}}},
+        {"last_route_complete",
+         {{"/HUD/LevelcompletePanel/HomeButton", ButtonBlue, 0.4},
+          {"/HUD/LevelcompletePanel/ReplayButton", ButtonBlue, 0.4}}},
     };
     return screens;
 }
