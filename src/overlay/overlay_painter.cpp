@@ -5,7 +5,6 @@
 #include "overlay/ad_painter.h"
 #include "overlay/ad_placeholders.h"
 #include "overlay/driving_display_extras.h"
-#include "overlay/figure_spacing.h"
 #include "overlay/minimap_extras.h"
 #include "overlay/paint_kit.h"
 #include "overlay/pointer.h"
@@ -108,7 +107,7 @@ void DrawWidget(PaintKit& kit, const LaidWidget& widget, Look look) {
     if (const auto* text = object.Get<platform::Text>(); text && text->enabled()) {
         platform::Color colour = look == Look::Disabled ? Greyed(text->color) : text->color;
         WindowRect rect = look == Look::Pressed ? Shrunk(widget.rect, kPressedShrink) : widget.rect;
-        DrawText(kit, SpacedFigure(text->text), rect, static_cast<float>(text->fontSize) * widget.scale,
+        DrawText(kit, text->text, rect, static_cast<float>(text->fontSize) * widget.scale,
                  Packed(colour, widget.alpha), AlignNamed(text->alignment));
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The 2D layer over the 3D view: the live canvases of the loaded scenes in sort order (images with
 // their pictures, tints and fills, a material's picture sliding with its texture offset (a
-// button's shine), texts in DejaVu (a figure that ends a text drawn apart from its words), buttons
-// with their normal, hover, pressed and greyed-out looks, canvas group fades), the driving
-// display's captions, the minimap inside its frame, the ad service's placeholders, and the fader's
-// overlay on top during a transition.
+// button's shine), texts in DejaVu as the game wrote them, buttons with their normal, hover,
+// pressed and greyed-out looks, canvas group fades), the driving display's captions, the minimap
+// inside its frame, the ad service's placeholders, and the fader's overlay on top during a
+// transition.
 //
 // Drawn with the widget library's draw lists: Draw is called between its NewFrame and Render.
 // Load and Draw need a live GL context and widget-library context.
