@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/engine.h"
+#include "services/ad_service.h"
 #include "ui/touch_area.h"
 #include "ui/widgets.h"
 
@@ -30,6 +31,22 @@ void ForEachButton(platform::Engine& engine, const F& fn) {
     for (platform::SceneObject* root : engine.Roots()) ForEachButton(*root, fn);
 }
 
+// Whether the canvas groups over it, up to its canvas, fade it out altogether (a panel waiting
+// unseen is not there for the player), as the screen's layout multiplies them.
+bool FadedOut(const platform::SceneObject& object) {
+    for (const platform::SceneObject* o = &object; o; o = o->parent()) {
+        const auto* group = o->Get<platform::CanvasGroup>();
+        if (group && group->enabled() && group->alpha <= 0) return true;
+        if (o->Get<platform::Canvas>()) return false;
+    }
+    return false;
+}
+
+bool FullScreenAdUp(platform::Engine& engine) {
+    const auto* ads = engine.service<platform::AdService>();
+    return ads && ads->fullScreen();
+}
+
 int SortOrderOf(const platform::Button& button) {
     const auto* canvas = button.object().GetInParents<platform::Canvas>();
     return canvas ? canvas->sortOrder : 0;
@@ -38,10 +55,13 @@ int SortOrderOf(const platform::Button& button) {
 }  // namespace
 
 platform::Button* FrontButtonCalling(platform::Engine& engine, std::span<const ButtonCall> calls) {
+    // A full-screen ad shields every button, as it does from the pointer.
+    if (FullScreenAdUp(engine)) return nullptr;
     platform::Button* front = nullptr;
     int front_order = INT_MIN;
     ForEachButton(engine, [&](platform::Button& button) {
         if (!button.liveAndEnabled() || !button.interactable || !CallsAny(button, calls)) return;
+        if (FadedOut(button.object())) return;
         // Drawn later on the same canvas is drawn over.
         if (const int order = SortOrderOf(button); order >= front_order) {
             front = &button;

@@ -1,8 +1,9 @@
 #pragma once
 // Pressing the scene's buttons by what their clicks call, as a key or a controller button does:
-// only a button the player could click (live, enabled, interactable) is pressed, through the
-// button's own press. Where several could be, the one drawn in front is pressed: the highest
-// canvas sort order, and on one canvas the last drawn (later in scene order, children over parents).
+// only a button the player could click (live, enabled, interactable, not faded out by its canvas
+// groups, and no full-screen ad over the screen) is pressed, through the button's own press. Where several
+// could be, the one drawn in front is pressed: the highest canvas sort order, and on one canvas the last
+// drawn (later in scene order, children over parents).
 
 #include <span>
 

@@ -10,6 +10,7 @@
 #include "gameplay_fixture.h"
 #include "input/desktop_input.h"
 #include "sdl_test_events.h"
+#include "services/ad_service.h"
 #include "ui/widgets.h"
 #include "vehicle/vehicle.h"
 
@@ -38,11 +39,21 @@ glm::vec2 CentreOf(input::TouchRegion region) {
 
 class DesktopInputTest : public GameplayRun {
 protected:
-    // Career level 0, its ticket sale skipped: the pick-up stop is straight up the street.
+    // Career level 0, its opening interstitial closed and its ticket sale skipped, and a frame for
+    // the route panel to show: the pick-up stop is straight up the street.
     void SetUp() override {
         LoadGameplay(1, 0);
         engine().RunFrame();
+        CloseTheAd();
         SkipIntro();
+        engine().RunFrame();
+    }
+    // A player closes the interstitial that the game shows (at a level's start, a pause, a clear).
+    void CloseTheAd() {
+        platform::AdService& ads = platform::AdService::Of(engine());
+        if (ads.fullScreen()) {
+            EXPECT_TRUE(ads.CloseInterstitial());
+        }
     }
 
     input::HandleResult Send(const SDL_Event& event) { return input_.Handle(event, engine(), kWindow); }
@@ -167,9 +178,33 @@ TEST_F(DesktopInputTest, EscapePausesAndResumes) {
     Send(KeyEvent(SDL_SCANCODE_ESCAPE, false));
     EXPECT_TRUE(Live("/HUD/LevelPausePanel"));
     EXPECT_EQ(GameManager::LevelCheck, 1);
+    CloseTheAd();
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(Live("/HUD/LevelPausePanel"));
     EXPECT_EQ(GameManager::LevelCheck, 0);
+}
+
+// A key presses only what a click could: nothing behind a full-screen ad, nothing on a panel its
+// canvas group fades out altogether.
+TEST_F(DesktopInputTest, KeysPressNoButtonThatTheScreenKeepsFromThePlayer) {
+    platform::AdService& ads = platform::AdService::Of(engine());
+    ads.PresentInterstitial();
+    ASSERT_NE(ads.fullScreen(), nullptr);
+    EXPECT_FALSE(Send(KeyEvent(SDL_SCANCODE_ESCAPE, true)).pressedButton);
+    Send(KeyEvent(SDL_SCANCODE_ESCAPE, false));
+    EXPECT_FALSE(Live("/HUD/LevelPausePanel")) << "paused behind the ad";
+    CloseTheAd();
+
+    platform::SceneObject* route = engine().Find("/HUD/Instructionpanel");
+    ASSERT_NE(route, nullptr);
+    route->SetActive(true);
+    route->Require<platform::CanvasGroup>().alpha = 0;
+    EXPECT_FALSE(Send(KeyEvent(SDL_SCANCODE_RETURN, true)).pressedButton);
+    Send(KeyEvent(SDL_SCANCODE_RETURN, false));
+    EXPECT_TRUE(Live("/HUD/Instructionpanel")) << "the unseen route panel was closed";
+    route->Require<platform::CanvasGroup>().alpha = 1;
+    EXPECT_TRUE(Send(KeyEvent(SDL_SCANCODE_RETURN, true)).pressedButton);
+    EXPECT_FALSE(Live("/HUD/Instructionpanel"));
 }
 
 TEST_F(DesktopInputTest, IndicatorKeysPressTheirButtons) {
@@ -254,6 +289,7 @@ TEST_F(DesktopInputTest, ControllerButtonsPressAndUnpluggingLetsGo) {
     EXPECT_TRUE(Send(PadButtonEvent(SDL_CONTROLLER_BUTTON_START, true)).pressedButton);
     EXPECT_TRUE(Live("/HUD/LevelPausePanel"));
     Send(PadButtonEvent(SDL_CONTROLLER_BUTTON_START, false));
+    CloseTheAd();
     Send(PadButtonEvent(SDL_CONTROLLER_BUTTON_START, true));
     EXPECT_FALSE(Live("/HUD/LevelPausePanel"));
 
@@ -371,6 +407,7 @@ TEST_F(DesktopInputTest, ACareerTripPlaysThroughKeysAControllerAndTheMouse) {
     Run(18);
     ASSERT_TRUE(Live("/HUD/LevelcompletePanel"));
     EXPECT_EQ(Preferences::Instance()->LevelUnlock(), 2);
+    CloseTheAd();
     EXPECT_TRUE(Send(KeyEvent(SDL_SCANCODE_RETURN, true)).pressedButton);
     EXPECT_EQ(Preferences::Instance()->Level(), 1);
 }
