@@ -5,6 +5,7 @@
 // the bits glm::slerp and Transform::SetLocalRotation or SetRotation give.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,32 +25,61 @@ public:
 
     void Clear() { count_ = 0; }
     // Add the point at share `a` of arc (for world terms, under a parent of that inverse
-    // rotation); returns the turn's lane.
-    std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse = glm::quat(1, 0, 0, 0));
+    // rotation); returns the turn's lane. At most kCapacity turns between Clears.
+    std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse = glm::quat(1, 0, 0, 0)) {
+        const std::size_t lane = count_++;
+        const std::size_t g = lane / 4, i = lane % 4;
+        Put(from_[g], i, arc.from);
+        Put(toward_[g], i, arc.toward);
+        if (terms_ == Terms::World) {
+            inverses_[lane] = parent_inverse;
+            Put(inverse_[g], i, parent_inverse);
+        }
+        share_[g][i] = a;
+        chord_[g][i] = arc.chord ? 1.0f : 0.0f;
+        if (!arc.chord) {
+            // The two sines glm::slerp takes; the rest is done four lanes at a time.
+            sinFrom_[g][i] = std::sin((1.0f - a) * arc.angle);
+            sinToward_[g][i] = std::sin(a * arc.angle);
+            sinAngle_[g][i] = arc.sinAngle;
+        }
+        return lane;
+    }
     // Work out every turn added since Clear.
     void Run();
 
     // The point on the arc (what glm::slerp gives).
-    const glm::quat& point(std::size_t lane) const { return points_[lane]; }
+    glm::quat point(std::size_t lane) const { return Get(points_[lane / 4], lane % 4); }
     // What the transform keeps for it: glm::normalize(point), or in world terms
     // glm::normalize(glm::normalize(parentInverse * point)).
-    const glm::quat& local(std::size_t lane) const { return locals_[lane]; }
+    glm::quat local(std::size_t lane) const { return Get(locals_[lane / 4], lane % 4); }
     // The parent's inverse rotation a world turn was added with.
     const glm::quat& parentInverse(std::size_t lane) const { return inverses_[lane]; }
 
 private:
     using Lanes = float __attribute__((vector_size(16)));
+    // Four quaternions, one component to a vector.
+    struct Quat4 {
+        Lanes w, x, y, z;
+    };
     static constexpr std::size_t kGroups = kCapacity / 4;
+
+    static void Put(Quat4& group, std::size_t i, const glm::quat& q) {
+        group.w[i] = q.w, group.x[i] = q.x, group.y[i] = q.y, group.z[i] = q.z;
+    }
+    static glm::quat Get(const Quat4& group, std::size_t i) {
+        return glm::quat(group.w[i], group.x[i], group.y[i], group.z[i]);
+    }
+    template <Terms terms>
+    void RunIn();
 
     Terms terms_;
     std::size_t count_ = 0;
-    // What each turn was added with, one turn to an element.
-    std::array<glm::quat, kCapacity> from_{}, toward_{}, inverses_{};
-    // Four turns to an element.
+    // Four turns to an element: what they were added with, and their results.
+    std::array<Quat4, kGroups> from_{}, toward_{}, inverse_{}, points_{}, locals_{};
     std::array<Lanes, kGroups> share_{}, sinFrom_{}, sinToward_{}, sinAngle_{}, chord_{};
-    // The results, one turn to an element, and the lanes on their way there.
-    std::array<glm::quat, kCapacity> points_{}, locals_{};
-    std::array<Lanes, kCapacity> scratch_{};
+    // The parents' inverse rotations as given, one turn to an element.
+    std::array<glm::quat, kCapacity> inverses_{};
 };
 
 }  // namespace platform
