@@ -1,6 +1,7 @@
 #include "animation/turn_batch.h"
 
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif
@@ -21,9 +22,23 @@ using LaneMask = std::int32_t __attribute__((vector_size(16)));
 #endif
 }
 
+// Four quaternions, one component to a vector.
+struct Lanes4 {
+    Lanes w, x, y, z;
+};
+
+[[gnu::always_inline]] inline Lanes Load(const float (&row)[4]) {
+    Lanes v;
+    std::memcpy(&v, row, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void Store(Lanes v, float (&row)[4]) {
+    std::memcpy(row, &v, sizeof v);
+}
+
 // glm::normalize: the identity for a quaternion of no length.
-template <typename Quat4>
-[[gnu::always_inline]] inline Quat4 Normalize(const Quat4& q) {
+[[gnu::always_inline]] inline Lanes4 Normalize(const Lanes4& q) {
     const Lanes length = Sqrt((q.w * q.w + q.x * q.x) + (q.y * q.y + q.z * q.z));
     const Lanes inverse = 1.0f / length;
     const LaneMask none = length <= 0.0f;
@@ -33,8 +48,7 @@ template <typename Quat4>
 }
 
 // glm's quaternion product p * q.
-template <typename Quat4>
-[[gnu::always_inline]] inline Quat4 Multiply(const Quat4& p, const Quat4& q) {
+[[gnu::always_inline]] inline Lanes4 Multiply(const Lanes4& p, const Lanes4& q) {
     return {p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z, p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y,
             p.w * q.y + p.y * q.w + p.z * q.x - p.x * q.z, p.w * q.z + p.z * q.w + p.x * q.y - p.y * q.x};
 }
@@ -45,32 +59,39 @@ void TurnBatch::Run() {
     terms_ == Terms::World ? RunIn<Terms::World>() : RunIn<Terms::Local>();
 }
 
+// The quaternion rows of a group as vectors, and back.
+struct TurnBatch::Rows {
+    static Lanes4 In(const Quat4& q) { return {Load(q.w), Load(q.x), Load(q.y), Load(q.z)}; }
+    static void Out(const Lanes4& v, Quat4& q) {
+        Store(v.w, q.w), Store(v.x, q.x), Store(v.y, q.y), Store(v.z, q.z);
+    }
+};
+
 template <TurnBatch::Terms terms>
 void TurnBatch::RunIn() {
     const std::size_t groups = (count_ + 3) / 4;
     for (std::size_t g = 0; g < groups; ++g) {
-        const Quat4& from = from_[g];
-        const Quat4& toward = toward_[g];
+        const Lanes4 from = Rows::In(from_[g]), toward = Rows::In(toward_[g]);
         // glm::slerp: along the arc, or along the chord (glm::mix per component) when the ends are
         // too close for the sine of the angle between them to be divided by.
-        const Lanes s0 = sinFrom_[g], s1 = sinToward_[g], s = sinAngle_[g];
-        Quat4 point{(from.w * s0 + toward.w * s1) / s, (from.x * s0 + toward.x * s1) / s,
-                    (from.y * s0 + toward.y * s1) / s, (from.z * s0 + toward.z * s1) / s};
-        const Lanes chord = chord_[g];
+        const Lanes s0 = Load(sinFrom_[g].lane), s1 = Load(sinToward_[g].lane), s = Load(sinAngle_[g].lane);
+        Lanes4 point{(from.w * s0 + toward.w * s1) / s, (from.x * s0 + toward.x * s1) / s,
+                     (from.y * s0 + toward.y * s1) / s, (from.z * s0 + toward.z * s1) / s};
+        const Lanes chord = Load(chord_[g].lane);
         if (chord[0] + chord[1] + chord[2] + chord[3] > 0.0f) {
-            const Lanes a = share_[g], rest = 1.0f - a;
+            const Lanes a = Load(share_[g].lane), rest = 1.0f - a;
             const LaneMask on = chord > 0.0f;
             point = {on ? from.w * rest + toward.w * a : point.w, on ? from.x * rest + toward.x * a : point.x,
                      on ? from.y * rest + toward.y * a : point.y,
                      on ? from.z * rest + toward.z * a : point.z};
         }
-        points_[g] = point;
+        Rows::Out(point, points_[g]);
         // SetRotation takes a world rotation through the parent's inverse, normalizes it and
         // hands it to SetLocalRotation, which normalizes what it is given.
         if constexpr (terms == Terms::World)
-            locals_[g] = Normalize(Normalize(Multiply(inverse_[g], point)));
+            Rows::Out(Normalize(Normalize(Multiply(Rows::In(inverse_[g]), point))), locals_[g]);
         else
-            locals_[g] = Normalize(point);
+            Rows::Out(Normalize(point), locals_[g]);
     }
 }
 

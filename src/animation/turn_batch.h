@@ -35,13 +35,13 @@ public:
             inverses_[lane] = parent_inverse;
             Put(inverse_[g], i, parent_inverse);
         }
-        share_[g][i] = a;
-        chord_[g][i] = arc.chord ? 1.0f : 0.0f;
+        share_[g].lane[i] = a;
+        chord_[g].lane[i] = arc.chord ? 1.0f : 0.0f;
         if (!arc.chord) {
             // The two sines glm::slerp takes; the rest is done four lanes at a time.
-            sinFrom_[g][i] = std::sin((1.0f - a) * arc.angle);
-            sinToward_[g][i] = std::sin(a * arc.angle);
-            sinAngle_[g][i] = arc.sinAngle;
+            sinFrom_[g].lane[i] = std::sin((1.0f - a) * arc.angle);
+            sinToward_[g].lane[i] = std::sin(a * arc.angle);
+            sinAngle_[g].lane[i] = arc.sinAngle;
         }
         return lane;
     }
@@ -57,10 +57,12 @@ public:
     const glm::quat& parentInverse(std::size_t lane) const { return inverses_[lane]; }
 
 private:
-    using Lanes = float __attribute__((vector_size(16)));
-    // Four quaternions, one component to a vector.
+    // Four quaternions, one component to a row, filled one lane at a time.
     struct Quat4 {
-        Lanes w, x, y, z;
+        alignas(16) float w[4], x[4], y[4], z[4];
+    };
+    struct Four {
+        alignas(16) float lane[4];
     };
     static constexpr std::size_t kGroups = kCapacity / 4;
 
@@ -70,6 +72,7 @@ private:
     static glm::quat Get(const Quat4& group, std::size_t i) {
         return glm::quat(group.w[i], group.x[i], group.y[i], group.z[i]);
     }
+    struct Rows;
     template <Terms terms>
     void RunIn();
 
@@ -77,7 +80,7 @@ private:
     std::size_t count_ = 0;
     // Four turns to an element: what they were added with, and their results.
     std::array<Quat4, kGroups> from_{}, toward_{}, inverse_{}, points_{}, locals_{};
-    std::array<Lanes, kGroups> share_{}, sinFrom_{}, sinToward_{}, sinAngle_{}, chord_{};
+    std::array<Four, kGroups> share_{}, sinFrom_{}, sinToward_{}, sinAngle_{}, chord_{};
     // The parents' inverse rotations as given, one turn to an element.
     std::array<glm::quat, kCapacity> inverses_{};
 };
