@@ -243,10 +243,10 @@ void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
                 // since (a tween or completion callback earlier in the stretch may have turned it).
                 const glm::quat& then = worldTurns_.parentInverse(moment.lane);
                 const glm::quat& now = transform.parentInverseRotation();
-                if (std::memcmp(&then, &now, sizeof then) == 0)
-                    transform.SetNormalizedLocalRotation(worldTurns_.local(moment.lane));
-                else
-                    transform.SetRotation(worldTurns_.point(moment.lane));
+                transform.SetNormalizedLocalRotation(
+                    std::memcmp(&then, &now, sizeof then) == 0
+                        ? worldTurns_.local(moment.lane)
+                        : TurnBatch::LocalUnder(now, worldTurns_.point(moment.lane)));
             }
             break;
         case Channel::LocalRotation:
