@@ -1,8 +1,8 @@
 #pragma once
-// The turns of many tweens worked out together, four at a time: for each, the point on its arc at
-// its share of the way, and the local rotation a transform keeps for that point. Each lane does
-// exactly what glm does for one rotation at a time, operation for operation, so every result has
-// the bits glm::slerp and Transform::SetLocalRotation or SetRotation give.
+// The turns of many tweens worked out together: for each, the point on its arc at its share of
+// the way, and the local rotation a transform keeps for that point. Each does exactly what glm does
+// for one rotation, operation for operation (the four components of a quaternion side by side), so
+// every result has the bits glm::slerp and Transform::SetLocalRotation or SetRotation give.
 
 #include <array>
 #include <cstddef>
@@ -24,9 +24,10 @@ public:
 
     void Clear() { count_ = 0; }
     // Add the point at share `a` of arc (for world terms, under a parent of that inverse
-    // rotation); returns the turn's lane.
+    // rotation); returns the turn's lane. At most kCapacity turns between Clears.
     std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse = glm::quat(1, 0, 0, 0));
-    // Work out every turn added since Clear.
+    // Work out what the transform keeps for every turn added since Clear; the points are known
+    // from Add on, and worked out one after the other there, so that the processor overlaps them.
     void Run();
 
     // The point on the arc (what glm::slerp gives).
@@ -37,19 +38,13 @@ public:
     // The parent's inverse rotation a world turn was added with.
     const glm::quat& parentInverse(std::size_t lane) const { return inverses_[lane]; }
 
-private:
-    using Lanes = float __attribute__((vector_size(16)));
-    static constexpr std::size_t kGroups = kCapacity / 4;
+    // What SetRotation(world) keeps under a parent of that inverse rotation.
+    static glm::quat LocalUnder(const glm::quat& parent_inverse, const glm::quat& world);
 
+private:
     Terms terms_;
     std::size_t count_ = 0;
-    // What each turn was added with, one turn to an element.
-    std::array<glm::quat, kCapacity> from_{}, toward_{}, inverses_{};
-    // Four turns to an element.
-    std::array<Lanes, kGroups> share_{}, sinFrom_{}, sinToward_{}, sinAngle_{}, chord_{};
-    // The results, one turn to an element, and the lanes on their way there.
-    std::array<glm::quat, kCapacity> points_{}, locals_{};
-    std::array<Lanes, kCapacity> scratch_{};
+    std::array<glm::quat, kCapacity> points_{}, locals_{}, inverses_{};
 };
 
 }  // namespace platform

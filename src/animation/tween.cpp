@@ -16,6 +16,16 @@ glm::vec3 OnAxis(Axis axis, float value) {
     return v;
 }
 
+// glm::vec3(m * glm::vec4(v, 1)), four rows at a time, the columns added as glm adds them.
+[[gnu::always_inline]] inline glm::vec3 TimesPoint(const glm::mat4& m, const glm::vec3& v) {
+    using Lanes = float __attribute__((vector_size(16)));
+    static_assert(sizeof(glm::mat4) == 4 * sizeof(Lanes));
+    Lanes column[4];
+    std::memcpy(column, &m, sizeof column);
+    const Lanes r = (column[0] * v.x + column[1] * v.y) + (column[2] * v.z + column[3]);
+    return {r[0], r[1], r[2]};
+}
+
 }  // namespace
 
 TweenHandle MovePosition(SceneObject& object, glm::vec3 to, double seconds) {
@@ -221,7 +231,8 @@ void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
                 value = glm::vec3(t.axis == 0 ? value.x : whole.x, t.axis == 1 ? value.y : whole.y,
                                   t.axis == 2 ? value.z : whole.z);
             }
-            local ? transform.SetLocalPosition(value) : transform.SetPosition(value);
+            // SetPosition's own product, done four rows at a time.
+            transform.SetLocalPosition(local ? value : TimesPoint(transform.parentInverseMatrix(), value));
             break;
         }
         case Channel::Rotation:
@@ -232,10 +243,10 @@ void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
                 // since (a tween or completion callback earlier in the stretch may have turned it).
                 const glm::quat& then = worldTurns_.parentInverse(moment.lane);
                 const glm::quat& now = transform.parentInverseRotation();
-                if (std::memcmp(&then, &now, sizeof then) == 0)
-                    transform.SetNormalizedLocalRotation(worldTurns_.local(moment.lane));
-                else
-                    transform.SetRotation(worldTurns_.point(moment.lane));
+                transform.SetNormalizedLocalRotation(
+                    std::memcmp(&then, &now, sizeof then) == 0
+                        ? worldTurns_.local(moment.lane)
+                        : TurnBatch::LocalUnder(now, worldTurns_.point(moment.lane)));
             }
             break;
         case Channel::LocalRotation:

@@ -51,6 +51,9 @@ public:
     // world rotation (of the identity, for a root). SetRotation(world) keeps exactly
     // glm::normalize(glm::normalize(parentInverseRotation() * world)).
     const glm::quat& parentInverseRotation() const;
+    // Takes a world point into the terms of this object's parent (the identity's inverse, for a
+    // root). SetPosition(world) keeps exactly glm::vec3(parentInverseMatrix() * glm::vec4(world, 1)).
+    const glm::mat4& parentInverseMatrix() const;
     glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetEulerAngles(const glm::vec3& world_degrees) { SetRotation(QuatFromEuler(world_degrees)); }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
@@ -101,7 +104,6 @@ private:
     const glm::quat& inverseRotation() const;
     // The parent's kept values, or the identity for a root.
     const glm::mat4& parentMatrix() const;
-    const glm::mat4& parentInverseMatrix() const;
     const glm::quat& parentRotation() const;
     // A local write: count it and mark what it changes stale here and everywhere under here.
     void Changed(std::uint8_t kept) {
