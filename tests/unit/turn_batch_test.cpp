@@ -1,6 +1,6 @@
-// Turns worked out four at a time give, bit for bit, what glm::slerp and the transform's own
-// rotation writes give one at a time: on a root and under turned parents, along arcs and along
-// chords, from either side of the sphere, in full groups of four and in a last group part-filled.
+// Turns worked out in a batch give, bit for bit, what glm::slerp and the transform's own rotation
+// writes give one at a time: on a root and under turned parents, along arcs and along chords, from
+// either side of the sphere, over a batch filled nearly to its capacity.
 
 #include "animation/turn_batch.h"
 
@@ -50,7 +50,7 @@ std::vector<Turn> Turns() {
         turns.push_back({q, q * nudge, a});
         turns.push_back({q, q * half, a});
     }
-    return turns;  // 61: the last group of four has one turn in it
+    return turns;  // 61
 }
 
 TEST(TurnBatchTest, LocalTurnsAreWhatSlerpGivesAndWhatTheTransformKeeps) {
