@@ -5,8 +5,10 @@
 #include <epoxy/gl.h>
 #include <imgui.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace desktop {
@@ -104,8 +106,19 @@ std::string Window::SaveBackBuffer(const std::filesystem::path& file) const {
     stbi_flip_vertically_on_write(1);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.string().c_str(), size.x, size.y, 3, pixels.data(), size.x * 3))
+    // Written under a name of this process's own and renamed over the file, so that a reader (a
+    // test of another process taking the same pictures, an image viewer) never meets half of one.
+    std::filesystem::path part = file;
+    part += ".part-" + std::to_string(getpid());
+    if (!stbi_write_png(part.string().c_str(), size.x, size.y, 3, pixels.data(), size.x * 3)) {
+        std::filesystem::remove(part, ec);
         return "cannot write " + file.string();
+    }
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        return "cannot replace " + file.string();
+    }
     return {};
 }
 

@@ -39,7 +39,8 @@ public:
     void EndWidgets();
     void Swap();
     // Save the back buffer's pixels (what the frame drew before Swap) as an RGB PNG, making its
-    // directory when missing. Returns the error, or empty.
+    // directory when missing; the file is replaced whole, never seen half written. Returns the
+    // error, or empty.
     std::string SaveBackBuffer(const std::filesystem::path& file) const;
 
 private:
