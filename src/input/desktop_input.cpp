@@ -132,6 +132,7 @@ HandleResult DesktopInput::Trigger(const std::vector<Action>& actions, bool down
             case ActionKind::Button:
                 // One press presses one button.
                 if (down && !result.pressedButton) result.pressedButton = Press(action, engine);
+                result.confirmed = result.confirmed || (down && action == Action::Confirm);
                 break;
             case ActionKind::Window:
                 if (!down) break;

@@ -42,6 +42,9 @@ struct HandleResult {
     bool pressedButton = false;  // a screen button took a press: the loop may click
     bool toggleFullscreen = false;
     bool toggleMute = false;  // the loop flips the settings' mute and saves them
+    // The confirm action went down: over a full-screen ad whose close button shows, the loop
+    // closes the ad with it, so a keyboard or a controller need not wait the ad out.
+    bool confirmed = false;
 };
 
 class DesktopInput {

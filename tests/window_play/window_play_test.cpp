@@ -100,16 +100,39 @@ protected:
         ASSERT_TRUE(at) << path << " is not on screen";
         ClickAt(*at);
     }
-    // A player waits out an interstitial up on screen until its close button shows, and clicks it.
-    void CloseAnyInterstitial() {
+    void PadButton(SDL_GameControllerButton button, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = static_cast<Uint8>(button);
+        Push(e);
+    }
+
+    // How a player closes an interstitial: its close button clicked, or the confirm key or
+    // controller button, which do nothing before the close button shows.
+    enum class Closing { Click, EnterKey, ControllerA };
+    void Confirm(Closing how) {
+        if (how == Closing::EnterKey) return Tap(SDL_SCANCODE_RETURN);
+        PadButton(SDL_CONTROLLER_BUTTON_A, true);
+        PadButton(SDL_CONTROLLER_BUTTON_A, false);
+        Frames(engine_->frameDuration());
+    }
+    // A player waits out an interstitial up on screen until its close button shows, and closes it.
+    void CloseAnyInterstitial(Closing how = Closing::Click) {
         const auto* ads = engine_->service<platform::AdService>();
         ASSERT_NE(ads, nullptr);
         if (!ads->fullScreen()) return;
+        if (how != Closing::Click) {
+            Confirm(how);
+            ASSERT_NE(ads->fullScreen(), nullptr) << "closed before its close button showed";
+        }
         // The service keeps its ads by value: each frame's is read afresh.
         for (int frame = 0; frame < 600 && !overlay::CloseButtonShown(*ads->fullScreen(), *engine_); ++frame)
             Frames(engine_->frameDuration());
-        ClickAt(overlay::CloseButtonRect(window_->drawableSize()).centre());
-        ASSERT_EQ(ads->fullScreen(), nullptr) << "the close button did not close the interstitial";
+        if (how == Closing::Click)
+            ClickAt(overlay::CloseButtonRect(window_->drawableSize()).centre());
+        else
+            Confirm(how);
+        ASSERT_EQ(ads->fullScreen(), nullptr) << "the interstitial was not closed";
     }
 
     // The frame as it stands, drawn once more and kept as a picture to look at.
@@ -163,7 +186,8 @@ protected:
 
     // The first career level from its start: the ticket sale skipped, the start screen and the
     // route taken in, keys up the street to the pick-up, the controller's trigger on to the drop,
-    // the mouse on the door button; ends on the level-complete panel.
+    // the mouse on the door button; ends on the level-complete panel, its interstitial closed with
+    // Enter.
     void PlayTheFirstCareerTrip() {
         Picture("09_level_start");
         CloseAnyInterstitial();
@@ -206,7 +230,7 @@ protected:
         Frames(10);
         ASSERT_TRUE(Live("/HUD/LevelcompletePanel"));
         Picture("17_level_complete_interstitial");
-        CloseAnyInterstitial();
+        CloseAnyInterstitial(Closing::EnterKey);
         Picture("18_level_complete");
         EXPECT_EQ(Preferences::Instance()->LevelUnlock(), 2);
     }
@@ -242,7 +266,7 @@ TEST_F(WindowPlay, TheWholeGameFromTheSplashToAClearedLevelAndOnToTheNext) {
     ThroughTheMenusTo("Level2", false);
     if (HasFatalFailure()) return;
     EXPECT_EQ(Preferences::Instance()->Level(), 1);
-    CloseAnyInterstitial();
+    CloseAnyInterstitial(Closing::ControllerA);
     EXPECT_TRUE(Live("/CutScene/TicketScreen")) << "the second level does not open with its ticket sale";
     Picture("20_second_level");
 }
