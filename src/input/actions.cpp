@@ -64,6 +64,7 @@ std::array<ActionInfo, kActionCount> MakeActions() {
          {{"RewardedManager", "HideMessage"},
           {"GameManager", "CloseInstruction"},
           {"ScriptCutscen", "Skip"},
+          {"TimelinePlayer", "Play"},  // the start screen a skip brings back
           {"GameManager", "Next"},
           {"GameManager", "OnResume"}}},
         {A::Replay,

@@ -48,6 +48,11 @@ protected:
         SkipIntro();
         engine().RunFrame();
     }
+    // Enter takes the start screen that the skip brought back away.
+    void CloseTheStartScreen() {
+        Tap(SDL_SCANCODE_RETURN);
+        engine().RunFrame();
+    }
     // A player closes the interstitial that the game shows (at a level's start, a pause, a clear).
     void CloseTheAd() {
         platform::AdService& ads = platform::AdService::Of(engine());
@@ -195,6 +200,7 @@ TEST_F(DesktopInputTest, KeysPressNoButtonThatTheScreenKeepsFromThePlayer) {
     EXPECT_FALSE(Live("/HUD/LevelPausePanel")) << "paused behind the ad";
     CloseTheAd();
 
+    CloseTheStartScreen();
     platform::SceneObject* route = engine().Find("/HUD/Instructionpanel");
     ASSERT_NE(route, nullptr);
     route->SetActive(true);
@@ -204,6 +210,20 @@ TEST_F(DesktopInputTest, KeysPressNoButtonThatTheScreenKeepsFromThePlayer) {
     EXPECT_TRUE(Live("/HUD/Instructionpanel")) << "the unseen route panel was closed";
     route->Require<platform::CanvasGroup>().alpha = 1;
     EXPECT_TRUE(Send(KeyEvent(SDL_SCANCODE_RETURN, true)).pressedButton);
+    EXPECT_FALSE(Live("/HUD/Instructionpanel"));
+}
+
+// After a skip of the ticket sale, Enter takes the start screen in front away first, then the route.
+TEST_F(DesktopInputTest, EnterClosesTheStartScreenThenTheRoutePanel) {
+    ASSERT_TRUE(Live("/StartScreen/StartButton"));
+    ASSERT_TRUE(Live("/HUD/Instructionpanel"));
+    EXPECT_TRUE(Send(KeyEvent(SDL_SCANCODE_RETURN, true)).pressedButton);
+    Send(KeyEvent(SDL_SCANCODE_RETURN, false));
+    engine().RunFrame();
+    EXPECT_FALSE(Live("/StartScreen/StartButton"));
+    EXPECT_FALSE(Live("/StartScreen/bgPanel"));
+    EXPECT_TRUE(Live("/HUD/Instructionpanel"));
+    Tap(SDL_SCANCODE_RETURN);
     EXPECT_FALSE(Live("/HUD/Instructionpanel"));
 }
 
@@ -235,6 +255,7 @@ TEST_F(DesktopInputTest, EngineKeyPressesTheEngineButtonOnceItIsShown) {
     // The instruction is up and the engine button hidden: E does nothing yet.
     Tap(SDL_SCANCODE_E);
     EXPECT_EQ(Bus().engineRunning, running);
+    CloseTheStartScreen();
     Tap(SDL_SCANCODE_RETURN);  // closes the instruction, which shows the engine button
     ASSERT_TRUE(Live("/HUD/StartEngineButton"));
     Tap(SDL_SCANCODE_E);
@@ -384,6 +405,7 @@ TEST_F(DesktopInputTest, ACareerTripPlaysThroughKeysAControllerAndTheMouse) {
     input_.SetButtonHitTest([&](platform::Engine&, glm::vec2 p, glm::ivec2) -> platform::Button* {
         return std::abs(p.x - 640) < 120 && std::abs(p.y - 480) < 45 ? door : nullptr;
     });
+    CloseTheStartScreen();
 
     // Keys up the street into the pick-up zone; F opens the door; the passengers board.
     Send(KeyEvent(SDL_SCANCODE_W, true));
