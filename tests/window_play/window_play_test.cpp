@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +18,6 @@
 #include "desktop/windowed_runs.h"
 #include "engine/engine.h"
 #include "overlay/ad_placeholders.h"
-#include "overlay/pointer.h"
 #include "overlay/screen_layout.h"
 #include "profile/Preferences.h"
 #include "setup/game_setup.h"
