@@ -5,7 +5,6 @@
 #include "base/log.h"
 #include "desktop/window.h"
 #include "engine/engine.h"
-#include "overlay/ad_placeholders.h"
 #include "overlay/pointer.h"
 
 namespace desktop {
@@ -49,7 +48,7 @@ void PlayerSession::Handle(const SDL_Event& event, Window& window, platform::Eng
     if (IsRelease(event) && !overlay::ButtonAt(engine, pointer_.position, size))
         overlay::PressAt(engine, pointer_.position, size);
     const input::HandleResult result = input_.Handle(event, engine, size);
-    if (result.confirmed) CloseAdOnConfirm(engine);
+    if (result.confirmed && overlay::CloseShownInterstitial(engine)) sound_.Play(audio::Sound::Click);
     if (result.pressedButton) sound_.Play(audio::Sound::Click);
     if (result.toggleMute) ToggleMute();
     if (result.toggleFullscreen) window.ToggleFullscreen();
@@ -76,13 +75,6 @@ void PlayerSession::FollowPointer(const SDL_Event& event, glm::ivec2 window_size
         default:
             return;
     }
-}
-
-void PlayerSession::CloseAdOnConfirm(platform::Engine& engine) {
-    auto* ads = engine.service<platform::AdService>();
-    const platform::FullScreenAd* ad = ads ? ads->fullScreen() : nullptr;
-    if (ad && overlay::CloseButtonShown(*ad, engine) && ads->CloseInterstitial())
-        sound_.Play(audio::Sound::Click);
 }
 
 void PlayerSession::ToggleMute() {

@@ -49,8 +49,6 @@ public:
 private:
     void Handle(const SDL_Event& event, Window& window, platform::Engine& engine);
     void FollowPointer(const SDL_Event& event, glm::ivec2 window_size);
-    // The confirm key or button closes a full-screen ad once its close button shows.
-    void CloseAdOnConfirm(platform::Engine& engine);
     void ToggleMute();
 
     platform::Log& log_;

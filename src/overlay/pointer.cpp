@@ -12,7 +12,7 @@ bool Catches(const LaidWidget& widget) {
     if (widget.alpha <= 0) return false;
     if (const auto* button = widget.object->Get<platform::Button>(); button && button->enabled()) return true;
     const auto* image = widget.object->Get<platform::Image>();
-    return image && image->enabled() && widget.alpha * image->color.a > 0;
+    return image && image->enabled() && image->color.a > 0;
 }
 
 // The button a widget belongs to: its own, or that of the nearest object above it that has one, so
@@ -52,11 +52,14 @@ std::string PressButton(platform::Engine& engine, platform::Button& button) {
     return refused;
 }
 
+bool CloseShownInterstitial(platform::Engine& engine) {
+    const platform::FullScreenAd* ad = FullScreenAdOf(engine);
+    return ad && CloseButtonShown(*ad, engine) && engine.service<platform::AdService>()->CloseInterstitial();
+}
+
 bool PressAt(platform::Engine& engine, glm::vec2 pointer, glm::ivec2 window_size) {
-    if (const platform::FullScreenAd* ad = FullScreenAdOf(engine)) {
-        const bool on_close = CloseButtonShown(*ad, engine) && CloseButtonRect(window_size).Contains(pointer);
-        return on_close && engine.service<platform::AdService>()->CloseInterstitial();
-    }
+    if (FullScreenAdOf(engine))
+        return CloseButtonRect(window_size).Contains(pointer) && CloseShownInterstitial(engine);
     platform::Button* button = ButtonAt(engine, pointer, window_size);
     return button && PressButton(engine, *button).empty();
 }

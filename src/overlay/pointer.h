@@ -23,6 +23,10 @@ platform::Button* ButtonUnder(const ScreenLayout& screen, glm::vec2 pointer);
 // refused ("not live", "not interactable", ...) or empty.
 std::string PressButton(platform::Engine& engine, platform::Button& button);
 
+// Closes the interstitial up now if its close button shows, as a click on that button does (also
+// what the confirm key or controller button does). Whether one was closed.
+bool CloseShownInterstitial(platform::Engine& engine);
+
 // A click or touch at the pointer, let go there: closes the interstitial when it lands on its
 // close button, else presses the button under it. Whether anything was pressed or closed.
 bool PressAt(platform::Engine& engine, glm::vec2 pointer, glm::ivec2 window_size);
