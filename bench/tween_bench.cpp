@@ -87,6 +87,24 @@ void BM_ManyTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_ManyTweens)->Args({1000, 10})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The peer libraries' case, for a like-for-like figure: objects objects side by side, each moved to
+// its own target by one long tween of every axis with the ease-out curve, none ending.
+void BM_MovesLikeThePeers(benchmark::State& state) {
+    SetUpGame();
+    const auto objects = static_cast<int>(state.range(0));
+    platform::Engine engine;
+    for (int i = 0; i < objects; ++i) {
+        SceneObject& o = engine.CreateObject("Object" + std::to_string(i));
+        platform::MovePosition(o, {10, 5, static_cast<float>(i % 7)}, 1e6);
+    }
+    engine.RunFrames(30);
+    const long long allocations_before = bench::allocations;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) engine.RunFrame();
+    Report(state, start, allocations_before, platform::Tweens::Of(engine).running());
+}
+BENCHMARK(BM_MovesLikeThePeers)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // A passenger turned by a fresh tween every frame, each lasting `pile` frames, so that many turns
 // are live on the one object at once.
 void BM_TurnsOnOneObject(benchmark::State& state) {

@@ -1,11 +1,13 @@
 #pragma once
 // The turns of many tweens worked out together: for each, the point on its arc at its share of
-// the way, and the local rotation a transform keeps for that point. Each does exactly what glm does
-// for one rotation, operation for operation (the four components of a quaternion side by side), so
-// every result has the bits glm::slerp and Transform::SetLocalRotation or SetRotation give.
+// the way, and the local rotation a transform keeps for that point. Each does what glm does for
+// one rotation, operation for operation (the four components of a quaternion side by side), with
+// the sines of four turns at a time (lane_sine.h): a point is glm::slerp's but for those sines,
+// and what is kept for it has the bits Transform::SetLocalRotation or SetRotation give.
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -20,17 +22,16 @@ public:
     // rotation first, as SetRotation takes them.
     enum class Terms { Local, World };
 
-    explicit TurnBatch(Terms terms) : terms_(terms) {}
+    explicit TurnBatch(Terms terms) : terms_(terms) { sinAngles_.fill(1.0f); }
 
     void Clear() { count_ = 0; }
     // Add the point at share `a` of arc (for world terms, under a parent of that inverse
     // rotation); returns the turn's lane. At most kCapacity turns between Clears.
     std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse = glm::quat(1, 0, 0, 0));
-    // Work out what the transform keeps for every turn added since Clear; the points are known
-    // from Add on, and worked out one after the other there, so that the processor overlaps them.
+    // Work out the point and what the transform keeps for every turn added since Clear.
     void Run();
 
-    // The point on the arc (what glm::slerp gives).
+    // The point on the arc (what glm::slerp gives, with the sines of lane_sine.h).
     const glm::quat& point(std::size_t lane) const { return points_[lane]; }
     // What the transform keeps for it: glm::normalize(point), or in world terms
     // glm::normalize(glm::normalize(parentInverse * point)).
@@ -44,6 +45,12 @@ public:
 private:
     Terms terms_;
     std::size_t count_ = 0;
+    // Each turn's arc and share, four turns to a vector in Run.
+    std::array<glm::quat, kCapacity> froms_{}, towards_{};
+    std::array<float, kCapacity> shares_{}, sinAngles_{};
+    std::array<std::int32_t, kCapacity> chords_{};  // all bits set for a chord
+    // The angles from each point to the arc's ends.
+    std::array<float, kCapacity> toEnd_{}, fromStart_{};
     std::array<glm::quat, kCapacity> points_{}, locals_{}, inverses_{};
 };
 

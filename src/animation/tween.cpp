@@ -18,10 +18,10 @@ glm::vec3 OnAxis(Axis axis, float value) {
 
 // glm::vec3(m * glm::vec4(v, 1)), four rows at a time, the columns added as glm adds them.
 [[gnu::always_inline]] inline glm::vec3 TimesPoint(const glm::mat4& m, const glm::vec3& v) {
-    using Lanes = float __attribute__((vector_size(16)));
+    // Unaligned, and allowed to alias the matrix's floats.
+    using Lanes = float __attribute__((vector_size(16), aligned(4), may_alias));
     static_assert(sizeof(glm::mat4) == 4 * sizeof(Lanes));
-    Lanes column[4];
-    std::memcpy(column, &m, sizeof column);
+    const Lanes* column = reinterpret_cast<const Lanes*>(&m);
     const Lanes r = (column[0] * v.x + column[1] * v.y) + (column[2] * v.z + column[3]);
     return {r[0], r[1], r[2]};
 }

@@ -129,6 +129,16 @@ T& SceneObject::Require() const {
     throw GameError(NoComponentText(ComponentTypeNameOf(typeid(T)), *this));
 }
 
+inline const glm::quat& Transform::parentInverseRotation() const {
+    const SceneObject* p = owner_.parent();
+    return p ? p->transform().inverseRotation() : RootInverseRotation();
+}
+
+inline const glm::mat4& Transform::parentInverseMatrix() const {
+    const SceneObject* p = owner_.parent();
+    return p ? p->transform().inverseMatrix() : RootInverseMatrix();
+}
+
 template <typename T>
 T* SceneObject::GetInParents() const {
     for (const SceneObject* o = this; o; o = o->parent_)

@@ -46,26 +46,21 @@ namespace {
 constexpr glm::mat4 kIdentityMatrix(1.0f);
 constexpr glm::quat kIdentityRotation(1.0f, 0.0f, 0.0f, 0.0f);
 
-// A root's world writes go through the inverses of the identity as inversion gives them, signed
-// zeros and all, so that they keep their exact results.
-const glm::mat4& RootInverseMatrix() {
-    static const glm::mat4 m = glm::inverse(kIdentityMatrix);
-    return m;
-}
-const glm::quat& RootInverseRotation() {
-    static const glm::quat q = glm::inverse(kIdentityRotation);
-    return q;
-}
+const glm::mat4 kRootInverseMatrix = glm::inverse(kIdentityMatrix);
+const glm::quat kRootInverseRotation = glm::inverse(kIdentityRotation);
 }  // namespace
+
+const glm::mat4& Transform::RootInverseMatrix() {
+    return kRootInverseMatrix;
+}
+
+const glm::quat& Transform::RootInverseRotation() {
+    return kRootInverseRotation;
+}
 
 const glm::mat4& Transform::parentMatrix() const {
     const SceneObject* p = owner_.parent();
     return p ? p->transform().matrix() : kIdentityMatrix;
-}
-
-const glm::mat4& Transform::parentInverseMatrix() const {
-    const SceneObject* p = owner_.parent();
-    return p ? p->transform().inverseMatrix() : RootInverseMatrix();
 }
 
 const glm::quat& Transform::parentRotation() const {
@@ -73,54 +68,40 @@ const glm::quat& Transform::parentRotation() const {
     return p ? p->transform().keptRotation() : kIdentityRotation;
 }
 
-const glm::quat& Transform::parentInverseRotation() const {
-    const SceneObject* p = owner_.parent();
-    return p ? p->transform().inverseRotation() : RootInverseRotation();
-}
-
-const glm::mat4& Transform::matrix() const {
-    if (stale_ & kMatrix) {
-        const glm::mat4 local = glm::translate(kIdentityMatrix, localPosition_) *
-                                glm::mat4_cast(localRotation_) * glm::scale(kIdentityMatrix, localScale_);
-        matrix_ = parentMatrix() * local;
-        stale_ &= ~kMatrix;
-    }
+const glm::mat4& Transform::RefreshMatrix() const {
+    const glm::mat4 local = glm::translate(kIdentityMatrix, localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(kIdentityMatrix, localScale_);
+    matrix_ = parentMatrix() * local;
+    stale_ &= ~kMatrix;
     return matrix_;
 }
 
-const glm::mat4& Transform::inverseMatrix() const {
-    if (stale_ & kInverseMatrix) {
-        // The local matrix undone: the translation, then the turn (the transposed rotation, as
-        // local rotations are kept normalized), then the scale; built entry by entry.
-        const glm::mat3 turn = glm::mat3_cast(localRotation_);
-        const glm::vec3 shrink = 1.0f / localScale_;
-        glm::mat4 local(0.0f);
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row) local[column][row] = turn[row][column] * shrink[row];
-        const glm::vec3 back = glm::vec3(local[0]) * localPosition_.x +
-                               glm::vec3(local[1]) * localPosition_.y +
-                               glm::vec3(local[2]) * localPosition_.z;
-        local[3] = glm::vec4(-back, 1.0f);
-        const SceneObject* p = owner_.parent();
-        inverseMatrix_ = p ? local * p->transform().inverseMatrix() : local;
-        stale_ &= ~kInverseMatrix;
-    }
+const glm::mat4& Transform::RefreshInverseMatrix() const {
+    // The local matrix undone: the translation, then the turn (the transposed rotation, as local
+    // rotations are kept normalized), then the scale; built entry by entry.
+    const glm::mat3 turn = glm::mat3_cast(localRotation_);
+    const glm::vec3 shrink = 1.0f / localScale_;
+    glm::mat4 local(0.0f);
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) local[column][row] = turn[row][column] * shrink[row];
+    const glm::vec3 back = glm::vec3(local[0]) * localPosition_.x + glm::vec3(local[1]) * localPosition_.y +
+                           glm::vec3(local[2]) * localPosition_.z;
+    local[3] = glm::vec4(-back, 1.0f);
+    const SceneObject* p = owner_.parent();
+    inverseMatrix_ = p ? local * p->transform().inverseMatrix() : local;
+    stale_ &= ~kInverseMatrix;
     return inverseMatrix_;
 }
 
-const glm::quat& Transform::keptRotation() const {
-    if (stale_ & kRotation) {
-        rotation_ = glm::normalize(parentRotation() * localRotation_);
-        stale_ &= ~kRotation;
-    }
+const glm::quat& Transform::RefreshRotation() const {
+    rotation_ = glm::normalize(parentRotation() * localRotation_);
+    stale_ &= ~kRotation;
     return rotation_;
 }
 
-const glm::quat& Transform::inverseRotation() const {
-    if (stale_ & kInverseRotation) {
-        inverseRotation_ = glm::inverse(keptRotation());
-        stale_ &= ~kInverseRotation;
-    }
+const glm::quat& Transform::RefreshInverseRotation() const {
+    inverseRotation_ = glm::inverse(keptRotation());
+    stale_ &= ~kInverseRotation;
     return inverseRotation_;
 }
 

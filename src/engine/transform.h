@@ -49,11 +49,11 @@ public:
     }
     // Takes a world rotation into the terms of this object's parent: the inverse of the parent's
     // world rotation (of the identity, for a root). SetRotation(world) keeps exactly
-    // glm::normalize(glm::normalize(parentInverseRotation() * world)).
-    const glm::quat& parentInverseRotation() const;
+    // glm::normalize(glm::normalize(parentInverseRotation() * world)). Inline, in scene_object.h.
+    inline const glm::quat& parentInverseRotation() const;
     // Takes a world point into the terms of this object's parent (the identity's inverse, for a
     // root). SetPosition(world) keeps exactly glm::vec3(parentInverseMatrix() * glm::vec4(world, 1)).
-    const glm::mat4& parentInverseMatrix() const;
+    inline const glm::mat4& parentInverseMatrix() const;
     glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetEulerAngles(const glm::vec3& world_degrees) { SetRotation(QuatFromEuler(world_degrees)); }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
@@ -97,11 +97,24 @@ private:
         kAllKept = 15,
     };
 
-    // Kept values, worked out again when out of date.
-    const glm::mat4& matrix() const;
-    const glm::mat4& inverseMatrix() const;  // world to local
-    const glm::quat& keptRotation() const;
-    const glm::quat& inverseRotation() const;
+    // Kept values, worked out again when out of date; the tweens read them for every write, so
+    // the up-to-date case is inline.
+    const glm::mat4& matrix() const { return stale_ & kMatrix ? RefreshMatrix() : matrix_; }
+    const glm::mat4& inverseMatrix() const {  // world to local
+        return stale_ & kInverseMatrix ? RefreshInverseMatrix() : inverseMatrix_;
+    }
+    const glm::quat& keptRotation() const { return stale_ & kRotation ? RefreshRotation() : rotation_; }
+    const glm::quat& inverseRotation() const {
+        return stale_ & kInverseRotation ? RefreshInverseRotation() : inverseRotation_;
+    }
+    const glm::mat4& RefreshMatrix() const;
+    const glm::mat4& RefreshInverseMatrix() const;
+    const glm::quat& RefreshRotation() const;
+    const glm::quat& RefreshInverseRotation() const;
+    // What a root's world writes go through: the identity's inverses as inversion gives them,
+    // signed zeros and all, so that they keep their exact results.
+    static const glm::mat4& RootInverseMatrix();
+    static const glm::quat& RootInverseRotation();
     // The parent's kept values, or the identity for a root.
     const glm::mat4& parentMatrix() const;
     const glm::quat& parentRotation() const;

@@ -1,15 +1,21 @@
-// Turns worked out in a batch give, bit for bit, what glm::slerp and the transform's own rotation
-// writes give one at a time: on a root and under turned parents, along arcs and along chords, from
-// either side of the sphere, over a batch filled nearly to its capacity.
+// Turns worked out in a batch give what glm::slerp gives (but for the last bits of its sines) and,
+// bit for bit, what the transform's own rotation writes keep for those points: on a root and under
+// turned parents, along arcs and along chords, from either side of the sphere, over a batch filled
+// nearly to its capacity. The batch's sine is checked against the correctly rounded one.
 
 #include "animation/turn_batch.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <numbers>
 #include <random>
 #include <vector>
 
+#include "animation/lane_sine.h"
 #include "engine_fixture.h"
 
 namespace enginetest {
@@ -23,6 +29,22 @@ using platform::TurnBatch;
     return ::testing::AssertionFailure()
            << "quat(" << a.w << ", " << a.x << ", " << a.y << ", " << a.z << ") is not, to the bit, quat("
            << b.w << ", " << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+// Floats in order: neighbours differ by one.
+std::int64_t Ordinal(float f) {
+    std::int32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits < 0 ? -static_cast<std::int64_t>(bits & 0x7fffffff) : bits;
+}
+
+// Each component within a few units in the last place of glm's, or within a hair of it near zero.
+::testing::AssertionResult NearlySlerp(const glm::quat& q, const glm::quat& slerp) {
+    for (int i = 0; i < 4; ++i)
+        if (std::llabs(Ordinal(q[i]) - Ordinal(slerp[i])) > 8 && std::fabs(q[i] - slerp[i]) > 1e-7f)
+            return ::testing::AssertionFailure()
+                   << "component " << i << " is " << q[i] << ", glm::slerp gives " << slerp[i];
+    return ::testing::AssertionSuccess();
 }
 
 struct Turn {
@@ -62,9 +84,8 @@ TEST(TurnBatchTest, LocalTurnsAreWhatSlerpGivesAndWhatTheTransformKeeps) {
     for (std::size_t lane = 0; lane < turns.size(); ++lane) {
         SCOPED_TRACE("turn " + std::to_string(lane));
         const Turn& t = turns[lane];
-        const glm::quat point = glm::slerp(t.from, t.to, t.share);
-        EXPECT_TRUE(SameBits(batch.point(lane), point));
-        EXPECT_TRUE(SameBits(batch.local(lane), glm::normalize(point)));
+        EXPECT_TRUE(NearlySlerp(batch.point(lane), glm::slerp(t.from, t.to, t.share)));
+        EXPECT_TRUE(SameBits(batch.local(lane), glm::normalize(batch.point(lane))));
         EXPECT_TRUE(SameBits(ShortArc::Between(t.from, t.to).end(), t.to));
     }
 }
@@ -93,11 +114,38 @@ TEST_F(TurnBatchUnderParentsTest, WorldTurnsKeepWhatSetRotationKeeps) {
         SCOPED_TRACE("turn " + std::to_string(lane));
         platform::Transform& o = objects[lane % objects.size()]->transform();
         EXPECT_TRUE(SameBits(batch.parentInverse(lane), o.parentInverseRotation()));
-        o.SetRotation(glm::slerp(turns[lane].from, turns[lane].to, turns[lane].share));
+        EXPECT_TRUE(
+            NearlySlerp(batch.point(lane), glm::slerp(turns[lane].from, turns[lane].to, turns[lane].share)));
+        o.SetRotation(batch.point(lane));
         EXPECT_TRUE(SameBits(batch.local(lane), o.localRotation()));
+        EXPECT_TRUE(SameBits(platform::TurnBatch::LocalUnder(o.parentInverseRotation(), batch.point(lane)),
+                             o.localRotation()));
         o.SetNormalizedLocalRotation(batch.local(lane));
         EXPECT_TRUE(SameBits(batch.local(lane), o.localRotation()));
     }
+}
+
+// Over a quarter turn either way, every 97th float: at most two units in the last place from the
+// correctly rounded sine, and exactly the angle itself where the angle is too small for more.
+TEST(LaneSineTest, IsWithinTwoUnitsInTheLastPlaceOverAQuarterTurn) {
+    const float end = std::numbers::pi_v<float> / 2;
+    std::int64_t worst = 0;
+    float worstAt = 0;
+    std::int32_t last;
+    std::memcpy(&last, &end, sizeof last);
+    for (std::int32_t bits = 0; bits <= last; bits += 97) {
+        float x;
+        std::memcpy(&x, &bits, sizeof x);
+        const platform::FloatLanes lanes = {x, -x, x, -x};
+        const platform::FloatLanes sine = platform::LaneSine(lanes);
+        const float exact = static_cast<float>(std::sin(static_cast<double>(x)));
+        for (int lane = 0; lane < 4; ++lane) {
+            const std::int64_t off = std::llabs(Ordinal(sine[lane]) - Ordinal(lane % 2 ? -exact : exact));
+            if (off > worst) worst = off, worstAt = x;
+        }
+    }
+    EXPECT_LE(worst, 2) << "at " << worstAt;
+    EXPECT_EQ(platform::LaneSine(platform::FloatLanes{1e-20f, 0, -0.0f, 1e-30f})[0], 1e-20f);
 }
 
 }  // namespace
