@@ -4,9 +4,9 @@
 // every processor, which the C library's sine does not promise (its routine for processors with
 // fused multiply-add rounds differently from the one without).
 
-namespace platform {
+#include "animation/float_lanes.h"
 
-using FloatLanes = float __attribute__((vector_size(16)));
+namespace platform {
 
 // The series of the sine up to the 13th power, which is exact to far below a float's precision
 // on this range, summed from the smallest term so that rounding stays within the last place.

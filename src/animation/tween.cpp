@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "animation/easing.h"
+#include "animation/float_lanes.h"
 #include "base/error.h"
 
 namespace platform {
@@ -16,14 +17,23 @@ glm::vec3 OnAxis(Axis axis, float value) {
     return v;
 }
 
+using Lanes = FloatLanes;
+
+[[gnu::always_inline]] inline Lanes In(const glm::vec4& v) {
+    Lanes l;
+    std::memcpy(&l, &v, sizeof l);
+    return l;
+}
+
 // glm::vec3(m * glm::vec4(v, 1)), four rows at a time, the columns added as glm adds them.
-[[gnu::always_inline]] inline glm::vec3 TimesPoint(const glm::mat4& m, const glm::vec3& v) {
-    // Unaligned, and allowed to alias the matrix's floats.
-    using Lanes = float __attribute__((vector_size(16), aligned(4), may_alias));
+[[gnu::always_inline]] inline Lanes TimesPoint(const glm::mat4& m, Lanes v) {
     static_assert(sizeof(glm::mat4) == 4 * sizeof(Lanes));
-    const Lanes* column = reinterpret_cast<const Lanes*>(&m);
-    const Lanes r = (column[0] * v.x + column[1] * v.y) + (column[2] * v.z + column[3]);
-    return {r[0], r[1], r[2]};
+    Lanes c0, c1, c2, c3;
+    std::memcpy(&c0, &m[0], sizeof c0);
+    std::memcpy(&c1, &m[1], sizeof c1);
+    std::memcpy(&c2, &m[2], sizeof c2);
+    std::memcpy(&c3, &m[3], sizeof c3);
+    return (c0 * v[0] + c1 * v[1]) + (c2 * v[2] + c3);
 }
 
 }  // namespace
@@ -91,8 +101,9 @@ TweenHandle Tweens::StartMove(SceneObject& object, Coordinates coordinates, glm:
                               std::optional<Axis> only, double seconds) {
     const bool local = coordinates == Coordinates::Local;
     Tween& t = Begin(object, local ? Channel::LocalPosition : Channel::Position, seconds);
-    t.position.from = local ? object.transform().localPosition() : object.transform().position();
-    t.position.to = to;
+    t.position.from =
+        glm::vec4(local ? object.transform().localPosition() : object.transform().position(), 0);
+    t.position.to = glm::vec4(to, 0);
     t.axis = only ? static_cast<std::int8_t>(*only) : kAllAxes;
     return HandleOf(t);
 }
@@ -224,15 +235,18 @@ void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
         case Channel::Position:
         case Channel::LocalPosition: {
             const bool local = t.channel == Channel::LocalPosition;
-            glm::vec3 value = atEnd ? t.position.to : glm::mix(t.position.from, t.position.to, moment.eased);
+            // glm::mix, a component to a lane (the fourth is not kept).
+            Lanes value = In(t.position.to);
+            if (!atEnd) value = In(t.position.from) * (1.0f - moment.eased) + value * moment.eased;
             if (t.axis != kAllAxes) {
                 // The other axes as they are; picked, not indexed, which keeps it all in registers.
                 const glm::vec3 whole = local ? transform.localPosition() : transform.position();
-                value = glm::vec3(t.axis == 0 ? value.x : whole.x, t.axis == 1 ? value.y : whole.y,
-                                  t.axis == 2 ? value.z : whole.z);
+                value = Lanes{t.axis == 0 ? value[0] : whole.x, t.axis == 1 ? value[1] : whole.y,
+                              t.axis == 2 ? value[2] : whole.z, 0.0f};
             }
             // SetPosition's own product, done four rows at a time.
-            transform.SetLocalPosition(local ? value : TimesPoint(transform.parentInverseMatrix(), value));
+            if (!local) value = TimesPoint(transform.parentInverseMatrix(), value);
+            transform.SetLocalPosition({value[0], value[1], value[2]});
             break;
         }
         case Channel::Rotation:

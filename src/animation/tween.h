@@ -112,7 +112,7 @@ private:
         double seconds = 0;
         union {
             struct {
-                glm::vec3 from, to;
+                glm::vec4 from, to;  // the fourth component is 0 and not written
             } position;
             ShortArc turn;
         };

@@ -131,12 +131,12 @@ T& SceneObject::Require() const {
 
 inline const glm::quat& Transform::parentInverseRotation() const {
     const SceneObject* p = owner_.parent();
-    return p ? p->transform().inverseRotation() : RootInverseRotation();
+    return p ? p->transform().inverseRotation() : kRootInverseRotation;
 }
 
 inline const glm::mat4& Transform::parentInverseMatrix() const {
     const SceneObject* p = owner_.parent();
-    return p ? p->transform().inverseMatrix() : RootInverseMatrix();
+    return p ? p->transform().inverseMatrix() : kRootInverseMatrix;
 }
 
 template <typename T>

@@ -46,17 +46,10 @@ namespace {
 constexpr glm::mat4 kIdentityMatrix(1.0f);
 constexpr glm::quat kIdentityRotation(1.0f, 0.0f, 0.0f, 0.0f);
 
-const glm::mat4 kRootInverseMatrix = glm::inverse(kIdentityMatrix);
-const glm::quat kRootInverseRotation = glm::inverse(kIdentityRotation);
 }  // namespace
 
-const glm::mat4& Transform::RootInverseMatrix() {
-    return kRootInverseMatrix;
-}
-
-const glm::quat& Transform::RootInverseRotation() {
-    return kRootInverseRotation;
-}
+const glm::mat4 Transform::kRootInverseMatrix = glm::inverse(kIdentityMatrix);
+const glm::quat Transform::kRootInverseRotation = glm::inverse(kIdentityRotation);
 
 const glm::mat4& Transform::parentMatrix() const {
     const SceneObject* p = owner_.parent();

@@ -113,8 +113,8 @@ private:
     const glm::quat& RefreshInverseRotation() const;
     // What a root's world writes go through: the identity's inverses as inversion gives them,
     // signed zeros and all, so that they keep their exact results.
-    static const glm::mat4& RootInverseMatrix();
-    static const glm::quat& RootInverseRotation();
+    static const glm::mat4 kRootInverseMatrix;
+    static const glm::quat kRootInverseRotation;
     // The parent's kept values, or the identity for a root.
     const glm::mat4& parentMatrix() const;
     const glm::quat& parentRotation() const;
