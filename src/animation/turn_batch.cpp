@@ -129,19 +129,6 @@ struct Quads {
 
 }  // namespace
 
-std::size_t TurnBatch::Add(const ShortArc& arc, float a, const glm::quat& parent_inverse) {
-    const std::size_t lane = count_++;
-    froms_[lane] = arc.from;
-    towards_[lane] = arc.toward;
-    sinAngles_[lane] = arc.chord ? 1.0f : arc.sinAngle;  // a chord's is never divided by
-    chords_[lane] = arc.chord ? -1 : 0;
-    inverses_[lane] = parent_inverse;
-    shares_[lane] = a;
-    toEnd_[lane] = (1.0f - a) * arc.angle;
-    fromStart_[lane] = a * arc.angle;
-    return lane;
-}
-
 glm::quat TurnBatch::LocalUnder(const glm::quat& parent_inverse, const glm::quat& world) {
     // SetRotation takes a world rotation through the parent's inverse, normalizes it and hands it
     // to SetLocalRotation, which normalizes what it is given.

@@ -27,7 +27,18 @@ public:
     void Clear() { count_ = 0; }
     // Add the point at share `a` of arc (for world terms, under a parent of that inverse
     // rotation); returns the turn's lane. At most kCapacity turns between Clears.
-    std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse = glm::quat(1, 0, 0, 0));
+    std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse = glm::quat(1, 0, 0, 0)) {
+        const std::size_t lane = count_++;
+        froms_[lane] = arc.from;
+        towards_[lane] = arc.toward;
+        sinAngles_[lane] = arc.chord ? 1.0f : arc.sinAngle;  // a chord's is never divided by
+        chords_[lane] = arc.chord ? -1 : 0;
+        inverses_[lane] = parent_inverse;
+        shares_[lane] = a;
+        toEnd_[lane] = (1.0f - a) * arc.angle;
+        fromStart_[lane] = a * arc.angle;
+        return lane;
+    }
     // Work out the point and what the transform keeps for every turn added since Clear.
     void Run();
 

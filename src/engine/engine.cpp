@@ -1,5 +1,7 @@
 #include "engine/engine.h"
 
+#include <atomic>
+
 #include "engine/scene_library.h"
 #include "engine/scheduler.h"
 
@@ -11,6 +13,11 @@ ServiceInstaller serviceInstaller = nullptr;
 
 void SetServiceInstaller(ServiceInstaller installer) {
     serviceInstaller = installer;
+}
+
+std::size_t Engine::NewServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 Engine::Engine(EngineSettings settings)

@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -146,14 +145,16 @@ public:
     // A service of the frame, found by its type.
     template <typename S>
     S* service() const {
-        auto it = services_.find(typeid(S));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+        const std::size_t slot = ServiceSlot<S>();
+        return slot < services_.size() ? static_cast<S*>(services_[slot].get()) : nullptr;
     }
     // Add a service, or replace the one of the same type in its place in the frame.
     template <typename S>
     S& AddService(std::unique_ptr<S> service) {
         S& s = *service;
-        auto& slot = services_[typeid(S)];
+        const std::size_t index = ServiceSlot<S>();
+        if (index >= services_.size()) services_.resize(index + 1);
+        auto& slot = services_[index];
         if (slot)
             std::replace(serviceOrder_.begin(), serviceOrder_.end(), slot.get(),
                          static_cast<EngineService*>(&s));
@@ -257,7 +258,15 @@ private:
     std::unique_ptr<Opener> opener_;
     std::unique_ptr<SceneLibrary> library_;
     std::unique_ptr<Scheduler> scheduler_;
-    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> services_;
+    // A number for each service type, handed out the first time the type is named, so that
+    // service<S>() indexes instead of hashing the type (tweens look theirs up at every start).
+    static std::size_t NewServiceSlot();
+    template <typename S>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NewServiceSlot();
+        return slot;
+    }
+    std::vector<std::unique_ptr<EngineService>> services_;  // by slot; empty where not installed
     std::vector<EngineService*> serviceOrder_;
 
     std::string sceneName_;

@@ -101,7 +101,11 @@ const glm::quat& Transform::RefreshInverseRotation() const {
 void Transform::Invalidate(std::uint8_t kept) {
     if ((stale_ & kept) == kept) return;  // and so is everything under it
     stale_ |= kept;
-    for (const auto& child : owner_.children()) child->transform().Invalidate(kept);
+    // Looked at before the call: most children of an object that moves often are stale already.
+    for (const auto& child : owner_.children()) {
+        Transform& t = child->transform();
+        if ((t.stale_ & kept) != kept) t.Invalidate(kept);
+    }
 }
 
 glm::vec3 Transform::position() const {
