@@ -35,7 +35,7 @@ struct ShortArc {
     glm::quat from;
     glm::quat toward;  // `to`, or -to when that is the nearer of the two
     float angle;
-    float sinAngle;
+    float sinAngle;  // 0 exactly for a chord, and only for one
     bool flipped;
     bool chord;
 };

@@ -137,20 +137,21 @@ glm::quat TurnBatch::LocalUnder(const glm::quat& parent_inverse, const glm::quat
 
 void TurnBatch::Run() {
     static_assert(kCapacity % 4 == 0);
-    // The lanes past the last turn hold what an earlier batch left (or unit sines and zeros):
-    // worked out, and not read.
+    // The lanes past the last turn hold what an earlier batch left, or zeros (chords): worked out,
+    // and not read.
     for (std::size_t lane = 0; lane < count_; lane += 4) {
         const Quads f = Gather(&froms_[lane]), t = Gather(&towards_[lane]);
-        Lanes a, toEnd, fromStart, sinAngle;
-        LaneMask chord;
+        Lanes a, angle, sinAngle;
         std::memcpy(&a, &shares_[lane], sizeof a);
-        std::memcpy(&toEnd, &toEnd_[lane], sizeof toEnd);
-        std::memcpy(&fromStart, &fromStart_[lane], sizeof fromStart);
+        std::memcpy(&angle, &angles_[lane], sizeof angle);
         std::memcpy(&sinAngle, &sinAngles_[lane], sizeof sinAngle);
-        std::memcpy(&chord, &chords_[lane], sizeof chord);
+        // A chord's sine is 0, and never divided by.
+        const Lanes zero{};
+        const LaneMask chord = sinAngle == zero;
+        sinAngle = Select(chord, zero + 1.0f, sinAngle);
         // glm::slerp: along the arc, or along the chord (glm::mix per component) when the ends are
         // too close for the sine of the angle between them to be divided by.
-        const Lanes s0 = LaneSine(toEnd), s1 = LaneSine(fromStart), b = 1.0f - a;
+        const Lanes b = 1.0f - a, s0 = LaneSine(b * angle), s1 = LaneSine(a * angle);
         const Quads point = {Select(chord, f.x * b + t.x * a, (f.x * s0 + t.x * s1) / sinAngle),
                              Select(chord, f.y * b + t.y * a, (f.y * s0 + t.y * s1) / sinAngle),
                              Select(chord, f.z * b + t.z * a, (f.z * s0 + t.z * s1) / sinAngle),

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -22,22 +21,24 @@ public:
     // rotation first, as SetRotation takes them.
     enum class Terms { Local, World };
 
-    explicit TurnBatch(Terms terms) : terms_(terms) { sinAngles_.fill(1.0f); }
+    explicit TurnBatch(Terms terms) : terms_(terms) {}
 
     void Clear() { count_ = 0; }
-    // Add the point at share `a` of arc (for world terms, under a parent of that inverse
-    // rotation); returns the turn's lane. At most kCapacity turns between Clears.
-    std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse = glm::quat(1, 0, 0, 0)) {
+    // Add the point at share `a` of arc; returns the turn's lane. At most kCapacity turns between
+    // Clears.
+    std::size_t Add(const ShortArc& arc, float a) {
         const std::size_t lane = count_++;
         froms_[lane] = arc.from;
         towards_[lane] = arc.toward;
-        sinAngles_[lane] = arc.chord ? 1.0f : arc.sinAngle;  // a chord's is never divided by
-        chords_[lane] = arc.chord ? -1 : 0;
-        inverses_[lane] = parent_inverse;
         shares_[lane] = a;
-        toEnd_[lane] = (1.0f - a) * arc.angle;
-        fromStart_[lane] = a * arc.angle;
+        angles_[lane] = arc.angle;
+        sinAngles_[lane] = arc.sinAngle;
         return lane;
+    }
+    // The same for world terms, under a parent of that inverse rotation.
+    std::size_t Add(const ShortArc& arc, float a, const glm::quat& parent_inverse) {
+        inverses_[count_] = parent_inverse;
+        return Add(arc, a);
     }
     // Work out the point and what the transform keeps for every turn added since Clear.
     void Run();
@@ -58,10 +59,7 @@ private:
     std::size_t count_ = 0;
     // Each turn's arc and share, four turns to a vector in Run.
     std::array<glm::quat, kCapacity> froms_{}, towards_{};
-    std::array<float, kCapacity> shares_{}, sinAngles_{};
-    std::array<std::int32_t, kCapacity> chords_{};  // all bits set for a chord
-    // The angles from each point to the arc's ends.
-    std::array<float, kCapacity> toEnd_{}, fromStart_{};
+    std::array<float, kCapacity> shares_{}, angles_{}, sinAngles_{};
     std::array<glm::quat, kCapacity> points_{}, locals_{}, inverses_{};
 };
 
