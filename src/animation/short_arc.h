@@ -1,7 +1,8 @@
 #pragma once
 // A turn from one rotation to another along the shorter of the two arcs between them, with what
 // does not change along the way worked out once, as glm::slerp works it out each time: which side
-// of the arc to take, its angle and that angle's sine. TurnBatch finds the points along it.
+// of the arc to take, its angle and that angle's sine (kept as its reciprocal, since a product costs
+// a turn less time in every frame than a division). turn_point.h finds the points along it.
 
 #include <cmath>
 #include <glm/glm.hpp>
@@ -25,7 +26,7 @@ struct ShortArc {
         // So close that the sine of the angle is no good to divide by: the points lie on the chord.
         arc.chord = cosAngle > 1.0f - glm::epsilon<float>();
         arc.angle = arc.chord ? 0.0f : std::acos(cosAngle);
-        arc.sinAngle = arc.chord ? 0.0f : std::sin(arc.angle);
+        arc.perSinAngle = arc.chord ? 0.0f : 1.0f / std::sin(arc.angle);
         return arc;
     }
 
@@ -35,7 +36,7 @@ struct ShortArc {
     glm::quat from;
     glm::quat toward;  // `to`, or -to when that is the nearer of the two
     float angle;
-    float sinAngle;  // 0 exactly for a chord, and only for one
+    float perSinAngle;  // 1 / sin(angle); 0 for a chord
     bool flipped;
     bool chord;
 };

@@ -5,6 +5,7 @@
 
 #include "animation/easing.h"
 #include "animation/float_lanes.h"
+#include "animation/turn_point.h"
 #include "base/error.h"
 
 namespace platform {
@@ -167,16 +168,25 @@ void Tweens::Advance(double) {
     const double now = engine_.time();
     // Tweens started by completion callbacks take their first step in the next frame.
     const std::size_t due = tweens_.size();
-    for (std::size_t first = 0; first < due; first += kStretch) {
-        const std::size_t last = std::min(due, first + kStretch);
-        Prepare(first, last, now);
-        for (std::size_t i = first; i < last; ++i) {
-            const Moment& m = moments_[i - first];
-            Tween& t = tweens_[i];
-            if (m.what == Moment::kWait || !t.object) continue;
-            Write(t, m);
-            if (m.what == Moment::kEnd) Finish(t);
+    for (std::size_t i = 0; i < due; ++i) {
+        // The poses a few tweens on are fetched while this one is worked out.
+        if (i + kFetchAhead < due)
+            if (SceneObject* ahead = tweens_[i + kFetchAhead].object) {
+                __builtin_prefetch(&ahead->transform().localPosition(), 1);
+                __builtin_prefetch(&ahead->transform().localScale(), 1);
+            }
+        Tween& t = tweens_[i];
+        if (!t.object) continue;
+        const double elapsed = now - t.startTime;
+        if (elapsed + Engine::kTimeSlack >= t.seconds) {
+            Write(t, true, 1.0f);
+            Finish(t);
+            continue;
         }
+        // A tween started in this frame has not moved yet: writing its start value would undo what
+        // the tweens started before it wrote this frame (a turn started every frame would hold still).
+        if (elapsed <= 0) continue;
+        Write(t, false, static_cast<float>(kDefaultEase(elapsed / t.seconds)));
     }
     Pack();
 }
@@ -197,47 +207,15 @@ void Tweens::Pack() {
     gaps_ = 0;
 }
 
-void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
-    localTurns_.Clear();
-    worldTurns_.Clear();
-    for (std::size_t i = first; i < last; ++i) {
-        const Tween& t = tweens_[i];
-        Moment& m = moments_[i - first];
-        m.what = Moment::kWait;
-        if (!t.object) continue;
-        // Fetched while the arithmetic goes on, so that the write finds the pose at hand.
-        __builtin_prefetch(&t.object->transform().localPosition(), 1);
-        __builtin_prefetch(&t.object->transform().localScale(), 1);
-        const double elapsed = now - t.startTime;
-        if (elapsed + Engine::kTimeSlack >= t.seconds) {
-            m.what = Moment::kEnd;
-            continue;
-        }
-        // A tween started in this frame has not moved yet: writing its start value would undo what
-        // the tweens started before it wrote this frame (a turn started every frame would hold still).
-        if (elapsed <= 0) continue;
-        m.what = Moment::kWrite;
-        m.eased = static_cast<float>(kDefaultEase(elapsed / t.seconds));
-        if (t.channel == Channel::LocalRotation)
-            m.lane = static_cast<std::uint8_t>(localTurns_.Add(t.turn, m.eased));
-        else if (t.channel == Channel::Rotation)
-            m.lane = static_cast<std::uint8_t>(
-                worldTurns_.Add(t.turn, m.eased, t.object->transform().parentInverseRotation()));
-    }
-    localTurns_.Run();
-    worldTurns_.Run();
-}
-
-[[gnu::always_inline]] inline void Tweens::Write(const Tween& t, const Moment& moment) const {
+[[gnu::always_inline]] inline void Tweens::Write(const Tween& t, bool atEnd, float eased) const {
     Transform& transform = t.object->transform();
-    const bool atEnd = moment.what == Moment::kEnd;
     switch (t.channel) {
         case Channel::Position:
         case Channel::LocalPosition: {
             const bool local = t.channel == Channel::LocalPosition;
             // glm::mix, a component to a lane (the fourth is not kept).
             Lanes value = In(t.position.to);
-            if (!atEnd) value = In(t.position.from) * (1.0f - moment.eased) + value * moment.eased;
+            if (!atEnd) value = In(t.position.from) * (1.0f - eased) + value * eased;
             if (t.axis != kAllAxes) {
                 // The other axes as they are; picked, not indexed, which keeps it all in registers.
                 const glm::vec3 whole = local ? transform.localPosition() : transform.position();
@@ -250,22 +228,16 @@ void Tweens::Prepare(std::size_t first, std::size_t last, double now) {
             break;
         }
         case Channel::Rotation:
-            if (atEnd) {
+            if (atEnd)
                 transform.SetRotation(t.turn.end());
-            } else {
-                // What the batch kept is what SetRotation would keep, if the parent has not turned
-                // since (a tween or completion callback earlier in the stretch may have turned it).
-                const glm::quat& then = worldTurns_.parentInverse(moment.lane);
-                const glm::quat& now = transform.parentInverseRotation();
-                transform.SetNormalizedLocalRotation(
-                    std::memcmp(&then, &now, sizeof then) == 0
-                        ? worldTurns_.local(moment.lane)
-                        : TurnBatch::LocalUnder(now, worldTurns_.point(moment.lane)));
-            }
+            else
+                transform.SetNormalizedLocalRotation(turn_point::LocalUnder(
+                    transform.parentInverseRotation(), turn_point::PointOn(t.turn, eased)));
             break;
         case Channel::LocalRotation:
             atEnd ? transform.SetLocalRotation(t.turn.end())
-                  : transform.SetNormalizedLocalRotation(localTurns_.local(moment.lane));
+                  : transform.SetNormalizedLocalRotation(
+                        turn_point::LocalOf(turn_point::PointOn(t.turn, eased)));
             break;
     }
 }

@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "animation/short_arc.h"
-#include "animation/turn_batch.h"
 #include "engine/engine.h"
 
 namespace platform {
@@ -120,14 +119,8 @@ private:
         Channel channel = Channel::Position;
         std::int8_t axis = kAllAxes;
     };
-    // What a tween does in this frame, worked out for a stretch of tweens before any of them
-    // writes, so that their turns can be worked out together.
-    struct Moment {
-        enum What : std::uint8_t { kWait, kWrite, kEnd } what = kWait;  // kWait: not moved yet
-        std::uint8_t lane = 0;  // of its turn in localTurns_ or worldTurns_
-        float eased = 0;        // the share of the way
-    };
-    static constexpr std::size_t kStretch = TurnBatch::kCapacity;
+    // Poses are fetched this many tweens ahead of their writes.
+    static constexpr std::size_t kFetchAhead = 8;
 
     // A new tween on object, placed last in the writing order; its values are left to the caller.
     Tween& Begin(SceneObject& object, Channel channel, double seconds);
@@ -141,10 +134,8 @@ private:
     // only freed) after the engine has told the service, so between sweeps every tween's object
     // is known to stay and the frame's walk need not look.
     void SweepIfDue();
-    // Work out the moments of tweens [first, last) and their turns.
-    void Prepare(std::size_t first, std::size_t last, double now);
-    // Write the tween's value for its moment.
-    void Write(const Tween& t, const Moment& moment) const;
+    // Write the tween's value at share `eased` of the way, or at its end.
+    void Write(const Tween& t, bool atEnd, float eased) const;
     // End a tween that has reached its end and run its callback.
     void Finish(Tween& t);
     // Free the tween's ticket (its handles read as inactive from now on) and leave a gap in its
@@ -161,9 +152,6 @@ private:
     bool sweepDue_ = false;
     std::vector<Ticket> tickets_;
     std::vector<std::uint32_t> freeTickets_;
-    std::array<Moment, kStretch> moments_;
-    TurnBatch localTurns_{TurnBatch::Terms::Local};
-    TurnBatch worldTurns_{TurnBatch::Terms::World};
 };
 
 }  // namespace platform

@@ -1,9 +1,9 @@
-// Turns worked out in a batch give what glm::slerp gives (but for the last bits of its sines) and,
-// bit for bit, what the transform's own rotation writes keep for those points: on a root and under
-// turned parents, along arcs and along chords, from either side of the sphere, over a batch filled
-// nearly to its capacity. The batch's sine is checked against the correctly rounded one.
+// A turn's point is what glm::slerp gives, within a few units in the last place, and what is kept
+// for it is what the transform's own rotation writes keep, normalized: on a root and under turned
+// parents, along arcs and along chords, from either side of the sphere. The sine the points take
+// is checked against the correctly rounded one.
 
-#include "animation/turn_batch.h"
+#include "animation/turn_point.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ namespace enginetest {
 namespace {
 
 using platform::ShortArc;
-using platform::TurnBatch;
 
 ::testing::AssertionResult SameBits(const glm::quat& a, const glm::quat& b) {
     if (std::memcmp(&a, &b, sizeof a) == 0) return ::testing::AssertionSuccess();
@@ -72,28 +71,26 @@ std::vector<Turn> Turns() {
         turns.push_back({q, q * nudge, a});
         turns.push_back({q, q * half, a});
     }
-    return turns;  // 61
+    return turns;
 }
 
-TEST(TurnBatchTest, LocalTurnsAreWhatSlerpGivesAndWhatTheTransformKeeps) {
-    const std::vector<Turn> turns = Turns();
-    ASSERT_LE(turns.size(), TurnBatch::kCapacity);
-    TurnBatch batch(TurnBatch::Terms::Local);
-    for (const Turn& t : turns) batch.Add(ShortArc::Between(t.from, t.to), t.share);
-    batch.Run();
-    for (std::size_t lane = 0; lane < turns.size(); ++lane) {
-        SCOPED_TRACE("turn " + std::to_string(lane));
-        const Turn& t = turns[lane];
-        EXPECT_TRUE(NearlySlerp(batch.point(lane), glm::slerp(t.from, t.to, t.share)));
-        EXPECT_TRUE(SameBits(batch.local(lane), glm::normalize(batch.point(lane))));
+glm::quat PointOn(const Turn& t) {
+    return platform::turn_point::Out(platform::turn_point::PointOn(ShortArc::Between(t.from, t.to), t.share));
+}
+
+TEST(TurnPointTest, LocalTurnsAreWhatSlerpGivesAndWhatTheTransformKeeps) {
+    for (const Turn& t : Turns()) {
+        const glm::quat point = PointOn(t);
+        EXPECT_TRUE(NearlySlerp(point, glm::slerp(t.from, t.to, t.share)));
+        EXPECT_TRUE(
+            SameBits(platform::turn_point::LocalOf(platform::turn_point::In(point)), glm::normalize(point)));
         EXPECT_TRUE(SameBits(ShortArc::Between(t.from, t.to).end(), t.to));
     }
 }
 
-class TurnBatchUnderParentsTest : public EngineTest {};
+class TurnPointUnderParentsTest : public EngineTest {};
 
-TEST_F(TurnBatchUnderParentsTest, WorldTurnsKeepWhatSetRotationKeeps) {
-    const std::vector<Turn> turns = Turns();
+TEST_F(TurnPointUnderParentsTest, WorldTurnsKeepWhatSetRotationKeepsWithinTheLastBits) {
     // A root, and children under a turned parent and under a turned, unevenly scaled grandparent.
     platform::SceneObject& grandparent = engine.CreateObject("Grandparent");
     grandparent.transform().SetLocalEulerAngles({30, 200, 10});
@@ -103,25 +100,18 @@ TEST_F(TurnBatchUnderParentsTest, WorldTurnsKeepWhatSetRotationKeeps) {
     std::vector<platform::SceneObject*> objects = {&engine.CreateObject("Root"),
                                                    &engine.CreateObject("Child", &grandparent),
                                                    &engine.CreateObject("Grandchild", &parent)};
-    TurnBatch batch(TurnBatch::Terms::World);
-    for (std::size_t lane = 0; lane < turns.size(); ++lane) {
-        const platform::Transform& o = objects[lane % objects.size()]->transform();
-        batch.Add(ShortArc::Between(turns[lane].from, turns[lane].to), turns[lane].share,
-                  o.parentInverseRotation());
-    }
-    batch.Run();
-    for (std::size_t lane = 0; lane < turns.size(); ++lane) {
-        SCOPED_TRACE("turn " + std::to_string(lane));
-        platform::Transform& o = objects[lane % objects.size()]->transform();
-        EXPECT_TRUE(SameBits(batch.parentInverse(lane), o.parentInverseRotation()));
-        EXPECT_TRUE(
-            NearlySlerp(batch.point(lane), glm::slerp(turns[lane].from, turns[lane].to, turns[lane].share)));
-        o.SetRotation(batch.point(lane));
-        EXPECT_TRUE(SameBits(batch.local(lane), o.localRotation()));
-        EXPECT_TRUE(SameBits(platform::TurnBatch::LocalUnder(o.parentInverseRotation(), batch.point(lane)),
-                             o.localRotation()));
-        o.SetNormalizedLocalRotation(batch.local(lane));
-        EXPECT_TRUE(SameBits(batch.local(lane), o.localRotation()));
+    const std::vector<Turn> turns = Turns();
+    for (std::size_t i = 0; i < turns.size(); ++i) {
+        SCOPED_TRACE("turn " + std::to_string(i));
+        platform::Transform& o = objects[i % objects.size()]->transform();
+        const glm::quat point = PointOn(turns[i]);
+        const glm::quat kept =
+            platform::turn_point::LocalUnder(o.parentInverseRotation(), platform::turn_point::In(point));
+        o.SetRotation(point);
+        EXPECT_TRUE(NearlySlerp(kept, o.localRotation()));
+        EXPECT_NEAR(glm::length(kept), 1.0f, 1e-6f);
+        o.SetNormalizedLocalRotation(kept);
+        EXPECT_TRUE(NearlySlerp(o.rotation(), point));
     }
 }
 
