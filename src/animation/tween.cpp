@@ -169,12 +169,6 @@ void Tweens::Advance(double) {
     // Tweens started by completion callbacks take their first step in the next frame.
     const std::size_t due = tweens_.size();
     for (std::size_t i = 0; i < due; ++i) {
-        // The poses a few tweens on are fetched while this one is worked out.
-        if (i + kFetchAhead < due)
-            if (SceneObject* ahead = tweens_[i + kFetchAhead].object) {
-                __builtin_prefetch(&ahead->transform().localPosition(), 1);
-                __builtin_prefetch(&ahead->transform().localScale(), 1);
-            }
         Tween& t = tweens_[i];
         if (!t.object) continue;
         const double elapsed = now - t.startTime;

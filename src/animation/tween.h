@@ -119,9 +119,6 @@ private:
         Channel channel = Channel::Position;
         std::int8_t axis = kAllAxes;
     };
-    // Poses are fetched this many tweens ahead of their writes.
-    static constexpr std::size_t kFetchAhead = 8;
-
     // A new tween on object, placed last in the writing order; its values are left to the caller.
     Tween& Begin(SceneObject& object, Channel channel, double seconds);
     TweenHandle HandleOf(const Tween& t) { return {this, t.ticket, tickets_[t.ticket].generation}; }
