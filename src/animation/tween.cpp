@@ -133,6 +133,7 @@ Tweens::Tween& Tweens::Begin(SceneObject& object, Channel channel, double second
     t.object = &object;
     t.startTime = engine_.time();
     t.seconds = seconds > 0 ? seconds : 0;  // also catches NaN
+    t.perSecond = t.seconds > 0 ? 1 / t.seconds : 0;
     t.ticket = ticket;
     t.channel = channel;
     return t;
@@ -180,7 +181,7 @@ void Tweens::Advance(double) {
         // A tween started in this frame has not moved yet: writing its start value would undo what
         // the tweens started before it wrote this frame (a turn started every frame would hold still).
         if (elapsed <= 0) continue;
-        Write(t, false, static_cast<float>(kDefaultEase(elapsed / t.seconds)));
+        Write(t, false, static_cast<float>(kDefaultEase(elapsed * t.perSecond)));
     }
     Pack();
 }

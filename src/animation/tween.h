@@ -109,6 +109,7 @@ private:
         SceneObject* object = nullptr;  // nullptr once ended: a gap until the list is packed
         double startTime = 0;
         double seconds = 0;
+        double perSecond = 0;  // 1 / seconds: a product holds a write up less than a division
         union {
             struct {
                 glm::vec4 from, to;  // the fourth component is 0 and not written
