@@ -1,8 +1,7 @@
 #pragma once
 // A turn from one rotation to another along the shorter of the two arcs between them, with what
 // does not change along the way worked out once, as glm::slerp works it out each time: which side
-// of the arc to take, its angle and that angle's sine (kept as its reciprocal, since a product costs
-// a turn less time in every frame than a division). turn_point.h finds the points along it.
+// of the arc to take and its angle. turn_point.h finds the points along it.
 
 #include <cmath>
 #include <glm/glm.hpp>
@@ -26,7 +25,6 @@ struct ShortArc {
         // So close that the sine of the angle is no good to divide by: the points lie on the chord.
         arc.chord = cosAngle > 1.0f - glm::epsilon<float>();
         arc.angle = arc.chord ? 0.0f : std::acos(cosAngle);
-        arc.perSinAngle = arc.chord ? 0.0f : 1.0f / std::sin(arc.angle);
         return arc;
     }
 
@@ -36,7 +34,6 @@ struct ShortArc {
     glm::quat from;
     glm::quat toward;  // `to`, or -to when that is the nearer of the two
     float angle;
-    float perSinAngle;  // 1 / sin(angle); 0 for a chord
     bool flipped;
     bool chord;
 };

@@ -1,11 +1,10 @@
 #pragma once
-// A turn's point along its short arc at a share of the way, and the local rotation a transform
-// keeps for it, each with the four components of a quaternion side by side. The point is what
-// glm::slerp gives, but for the sines (lane_sine.h) and a product with the arc's kept reciprocal
-// sine in place of a division: within a few units in the last place. A local turn keeps
-// glm::normalize(point), as SetLocalRotation does; a world turn keeps the point taken through the
-// parent's inverse and normalized once (SetRotation normalizes a second time, which moves at most
-// the last bit), so that a turn's chain of roots and divisions stays short.
+// The local rotation a transform keeps for a turn at a share of the way along its short arc,
+// worked out with the four components of a quaternion side by side. It is glm::slerp's point
+// normalized, within a few units in the last place: the sines are lane_sine.h's, and the point is
+// normalized once without first being divided by the sine of the arc's angle, which the
+// normalization takes out anyway (SetRotation would normalize twice). So a turn's chain of sines,
+// roots and divisions stays short.
 
 #include <cmath>
 #include <cstring>
@@ -65,25 +64,27 @@ template <int I0, int I1, int I2, int I3>
     return ((t1 + t2) + t3) + t4;
 }
 
-// The point at share a of the arc: along it, or along the chord (glm::mix per component) when its
-// ends are too close for the sine of the angle between them to be divided by.
-[[gnu::always_inline]] inline Lanes PointOn(const ShortArc& arc, float a) {
+// The point at share a of the arc up to a factor greater than 0, which the normalization below
+// takes out: along the arc, the ends weighted by the sines of the angles to them (glm::slerp also
+// divides by the sine of the whole angle); along the chord (glm::mix per component) when the ends
+// are too close for that.
+[[gnu::always_inline]] inline Lanes Along(const ShortArc& arc, float a) {
     const Lanes from = In(arc.from), toward = In(arc.toward);
     const float b = 1.0f - a;
     if (arc.chord) return from * b + toward * a;
     const Lanes sine = LaneSine(Lanes{b * arc.angle, a * arc.angle, 0.0f, 0.0f});
-    return (from * sine[0] + toward * sine[1]) * arc.perSinAngle;
+    return from * sine[0] + toward * sine[1];
 }
 
-// What SetLocalRotation(point) keeps.
-[[gnu::always_inline]] inline glm::quat LocalOf(Lanes point) {
-    return Out(Normalize(point));
+// What a local turn keeps: the point normalized, as SetLocalRotation keeps it.
+[[gnu::always_inline]] inline glm::quat LocalOf(Lanes along) {
+    return Out(Normalize(along));
 }
 
-// What a world turn keeps under a parent of that inverse rotation: the world rotation taken through
-// the parent's inverse, normalized.
-[[gnu::always_inline]] inline glm::quat LocalUnder(const glm::quat& parent_inverse, Lanes world) {
-    return Out(Normalize(Multiply(In(parent_inverse), world)));
+// What a world turn keeps under a parent of that inverse rotation: the point taken through the
+// parent's inverse, normalized.
+[[gnu::always_inline]] inline glm::quat LocalUnder(const glm::quat& parent_inverse, Lanes along) {
+    return Out(Normalize(Multiply(In(parent_inverse), along)));
 }
 
 }  // namespace platform::turn_point

@@ -227,12 +227,12 @@ void Tweens::Pack() {
                 transform.SetRotation(t.turn.end());
             else
                 transform.SetNormalizedLocalRotation(turn_point::LocalUnder(
-                    transform.parentInverseRotation(), turn_point::PointOn(t.turn, eased)));
+                    transform.parentInverseRotation(), turn_point::Along(t.turn, eased)));
             break;
         case Channel::LocalRotation:
-            atEnd ? transform.SetLocalRotation(t.turn.end())
-                  : transform.SetNormalizedLocalRotation(
-                        turn_point::LocalOf(turn_point::PointOn(t.turn, eased)));
+            atEnd
+                ? transform.SetLocalRotation(t.turn.end())
+                : transform.SetNormalizedLocalRotation(turn_point::LocalOf(turn_point::Along(t.turn, eased)));
             break;
     }
 }
