@@ -169,13 +169,16 @@ void Tweens::Advance(double) {
     const double now = engine_.time();
     // Tweens started by completion callbacks take their first step in the next frame.
     const std::size_t due = tweens_.size();
+    // Only a completion callback can move the list (by starting tweens).
+    Tween* list = tweens_.data();
     for (std::size_t i = 0; i < due; ++i) {
-        Tween& t = tweens_[i];
+        Tween& t = list[i];
         if (!t.object) continue;
         const double elapsed = now - t.startTime;
         if (elapsed + Engine::kTimeSlack >= t.seconds) {
             Write(t, true, 1.0f);
             Finish(t);
+            list = tweens_.data();
             continue;
         }
         // A tween started in this frame has not moved yet: writing its start value would undo what
