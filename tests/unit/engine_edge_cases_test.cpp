@@ -93,6 +93,24 @@ TEST_F(EdgeCaseTest, ReplacingAServiceNeverCallsTheFreedOne) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// Services are found by a number for their type, shared by every engine: a type that one engine
+// has is none in another that lacks it, whether its number lies past that engine's services or
+// among them.
+TEST_F(EdgeCaseTest, AServiceTypeOfAnotherEngineIsNoneInOneWithoutIt) {
+    struct OnlyElsewhere : platform::EngineService {};
+    struct AlsoElsewhere : platform::EngineService {};
+    platform::Engine other;
+    other.AddService(std::make_unique<OnlyElsewhere>());
+    EXPECT_EQ(engine.service<OnlyElsewhere>(), nullptr);
+    int advances = 0;
+    other.AddService(std::make_unique<AlsoElsewhere>());
+    engine.AddService(std::make_unique<CountingService>(advances));
+    EXPECT_EQ(engine.service<OnlyElsewhere>(), nullptr);
+    EXPECT_EQ(engine.service<AlsoElsewhere>(), nullptr);
+    EXPECT_NE(other.service<OnlyElsewhere>(), nullptr);
+    EXPECT_NE(engine.service<CountingService>(), nullptr);
+}
+
 // A delayed call that asks for itself again with no delay must not hold the frame forever, as a
 // routine that keeps waiting zero seconds does not.
 TEST_F(EdgeCaseTest, ADelayedCallThatKeepsCallingItselfAtOnceDoesNotHoldTheFrame) {
