@@ -12,7 +12,6 @@
 //     platform::MoveLocalPositionAxis(alertMessage->object(), platform::Axis::X, 0, 1);
 //     platform::RotateLocal(*Cam, At(rot, p - 1, "rot"), 2).OnComplete(*this, [this, p] { ShotDone(p); });
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
