@@ -7,6 +7,7 @@
 // roots and divisions stays short.
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
